@@ -1,0 +1,75 @@
+#pragma once
+// The calculator object of the main window: unit switches, conversions,
+// breakdown, text checks and the three window queries. It keeps no state of
+// its own and works on the one main window through the view.
+#include <optional>
+
+#include "controls.h"
+#include "time/bool16.h"
+#include "time/numtext.h"
+#include "view.h"
+
+namespace tivaro {
+
+class caculate {
+ public:
+  explicit caculate(View& view) : view_(view) {}
+
+  // Unit-switch methods: make the unit current (write `strUniton`, show its
+  // indicator; seconds and minutes also set the key lock unless
+  // `blnDisplaychange` is True) and return `dbltime` in that unit.
+  double caculateseconds(const double& dbltime, Text& strUniton, const Bool16& blnDisplaychange);
+  double caculateMinute(const double& dbltime, Text& strUniton, const Bool16& blnDisplaychange);
+  double caculateHours(const double& dbltime, Text& strUniton);
+  double caculateDays(const double& dbltime, Text& strUniton);
+  double caculateWeeks(const double& dbltime, Text& strUniton);
+  double caculateMonth(const double& dbltime, Text& strUniton);
+  double caculateYears(const double& dbltime, Text& strUniton);
+
+  // Seconds in the unit `strUniton` by its division chain; 0 for an unknown code.
+  double caculateDecimal(const double& dblSeconds, const Text& strUniton);
+
+  // The field's text as a value in the unit, in whole seconds (halves to even).
+  // 0 for an unknown code; no value when the text cannot be read or the
+  // product is not finite.
+  std::optional<double> caculateseconds2(const Ctl& coninputfield, const Text& strUniton);
+
+  // Writes the breakdown of `dbltime` into lblDays, lblWeeks, lblMonths,
+  // lblYears, lblHhmmss, in this order.
+  void caculateHHmmss(const double& dbltime);
+
+  // Shows the indicator of `strUniton` and hides the others.
+  void Displaylock(const Text& strUniton);
+
+  Bool16 IsTime(const Text& strtime);
+
+  // Enables the lockable buttons, then disables each group whose flag is
+  // exactly True (-1).
+  void Keylock(const Bool16& sDRG, const Bool16& sLetter, const Bool16& scaculate,
+               const Bool16& sdoublepoint, const Bool16& sclear, const Bool16& blnSDecimalpoint,
+               const Bool16& stab);
+
+  // Swallows (sets to 0) a key the field does not take; a flag counts as
+  // clear only when it is exactly 0.
+  void Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, const Bool16& sDRG,
+                      const Bool16& sLetter, const Bool16& scaculate, const Bool16& sdoublepoint,
+                      const Bool16& sclear, const Bool16& blnSDecimalpoint, const Bool16& stab);
+
+  // The first field, in field order, whose BackColor is the highlight colour;
+  // leaves `coninputfield` as it was when there is none.
+  void controlControl(std::optional<Ctl>& coninputfield);
+
+  double hhmmssinseconds(const Text& Zeit);  // NaN when a group cannot be read
+
+  Bool16 Decimalpointcontrol(const Text& Zeit);
+
+  // The five time fields composed into seconds; no value when a count text
+  // cannot be read or the sum is not finite. The caller has checked the time
+  // text with IsTime.
+  std::optional<double> fieldsinseconds();
+
+ private:
+  View& view_;
+};
+
+}  // namespace tivaro

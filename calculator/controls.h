@@ -1,0 +1,57 @@
+#pragma once
+// Every control the logic addresses, with its layout name.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace tivaro {
+
+enum class Ctl : std::size_t {
+  // the six value fields, in the order the input field is searched
+  lblInputDecimal, lblYears, lblMonths, lblWeeks, lblDays, lblHhmmss,
+  // the unit panel
+  lblUnit, lblASecond, lblAminute, lblAhour, lblAday, lblAweek, lblAmonth, lblAyear,
+  // keypad
+  btnUnit, btnClear, btnClearext, btnDoublepoint, btnBack,
+  btnLetter0, btnLetter1, btnLetter2, btnLetter3, btnLetter4,
+  btnLetter5, btnLetter6, btnLetter7, btnLetter8, btnLetter9,
+  btnOperat1, btnOperat2, btnSum, btnDecimalpoint, btnTab,
+  Count
+};
+
+inline constexpr std::size_t kCtlCount = static_cast<std::size_t>(Ctl::Count);
+
+// Layout names; array elements as the layout writes them ("btnLetter(7)").
+inline constexpr std::array<std::string_view, kCtlCount> kCtlNames = {
+    "lblInputDecimal", "lblYears", "lblMonths", "lblWeeks", "lblDays", "lblHhmmss",
+    "lblUnit", "lblASecond", "lblAminute", "lblAhour", "lblAday", "lblAweek", "lblAmonth", "lblAyear",
+    "btnUnit", "btnClear", "btnClearext", "btnDoublepoint", "btnBack",
+    "btnLetter(0)", "btnLetter(1)", "btnLetter(2)", "btnLetter(3)", "btnLetter(4)",
+    "btnLetter(5)", "btnLetter(6)", "btnLetter(7)", "btnLetter(8)", "btnLetter(9)",
+    "btnOperat(1)", "btnOperat(2)", "btnSum", "btnDecimalpoint", "btnTab",
+};
+
+constexpr std::string_view ctlName(Ctl c) { return kCtlNames[static_cast<std::size_t>(c)]; }
+
+constexpr std::optional<Ctl> ctlByName(std::string_view name) {
+  for (std::size_t i = 0; i < kCtlCount; ++i)
+    if (kCtlNames[i] == name) return static_cast<Ctl>(i);
+  return std::nullopt;
+}
+
+// Elements of the two control arrays by index; nullopt outside the array.
+constexpr std::optional<Ctl> btnLetter(int index) {
+  if (index < 0 || index > 9) return std::nullopt;
+  return static_cast<Ctl>(static_cast<std::size_t>(Ctl::btnLetter0) + static_cast<std::size_t>(index));
+}
+constexpr std::optional<Ctl> btnOperat(int index) {
+  if (index == 1) return Ctl::btnOperat1;
+  if (index == 2) return Ctl::btnOperat2;
+  return std::nullopt;
+}
+
+inline constexpr std::array<Ctl, 6> kFields = {Ctl::lblInputDecimal, Ctl::lblYears, Ctl::lblMonths,
+                                               Ctl::lblWeeks,        Ctl::lblDays,  Ctl::lblHhmmss};
+
+}  // namespace tivaro

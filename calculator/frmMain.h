@@ -1,0 +1,84 @@
+#pragma once
+// The main window's state and every operation on it. The shell calls these
+// handlers for clicks, menu items and translated key presses.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "caculate.h"
+#include "help.h"
+#include "view.h"
+
+namespace tivaro {
+
+inline constexpr char16_t kNegativeTime[] = u"Negative Zeit";
+inline constexpr char16_t kNotATime[] = u"Dies ist keine Uhrzeit !";
+inline constexpr char16_t kTooManyCommas[] = u"Dies sind zu viele Kommas !";
+inline constexpr char16_t kWarningTitle[] = u"Warnung";
+inline constexpr char16_t kOperatorPlus[] = u"Plus";
+inline constexpr char16_t kOperatorMinus[] = u"Minus";
+
+// Shift state bits of a key press.
+inline constexpr std::int16_t kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
+
+// Virtual-key codes the key table knows.
+namespace vk {
+inline constexpr std::int16_t Back = 8, Tab = 9, Shift = 16, Escape = 27, Delete = 46;
+inline constexpr std::int16_t Digit0 = 48, Digit9 = 57;
+inline constexpr std::int16_t Numpad0 = 96, Numpad9 = 105;
+inline constexpr std::int16_t Add = 107, Separator = 108, Subtract = 109, Decimal = 110;
+inline constexpr std::int16_t F1 = 112, F2 = 113, Comma = 188;
+}  // namespace vk
+
+class frmMain {
+ public:
+  explicit frmMain(View& view) : view_(view) {}
+
+  // Window events.
+  void Activate();  // the first activation only; later ones change nothing
+  void Unload();
+  void Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift);
+
+  // Clicks.
+  void btnClearext_Click();
+  void btnLetter_Click(std::int16_t Index);
+  void btnDecimalpoint_Click();
+  void btnDoublepoint_Click();
+  void btnBack_Click();
+  void btnClear_Click();
+  void btnUnit_Click();
+  void btnTab_Click();
+  void btnOperat_Click(std::int16_t Index);
+  void btnSum_Click();
+  void mnueditcopy_Click();
+  void mnueditpaste_Click();
+  void mnuhelphelp_Click();
+  void mnuinfo_Click();
+
+  // Routes a click by control; the shell uses this for every button.
+  void click(Ctl c);
+
+  // State, read by tests and diagnostics.
+  double dblSeconds = 0;
+  double dblSeconds1 = 0;
+  Text strOperator;
+  Bool16 blnDisplaychange = kFalse;
+  Text strUniton;
+
+  bool hasCaculate() const { return caculate1 != nullptr; }
+  bool hasHelp() const { return help1 != nullptr; }
+
+ private:
+  caculate& calc();
+  help& helper();
+  std::optional<double> readOperand();
+  void pressFlash(Ctl button, auto&& edit);
+  void moveFocusToSum();
+
+  View& view_;
+  std::unique_ptr<caculate> caculate1;
+  std::unique_ptr<help> help1;
+  bool activated_ = false;
+};
+
+}  // namespace tivaro

@@ -1,0 +1,24 @@
+#pragma once
+#include "time/numtext.h"
+#include "view.h"
+
+namespace tivaro {
+
+inline constexpr char16_t kHelpFileName[] = u"Tivaro.chm";
+
+// Opens the help file that lies beside the program.
+class help {
+ public:
+  explicit help(View& view) : view_(view) {}
+
+  // Empty topic: the file's default topic.
+  void HTMLHelp_ShowTopic(Text sTopicFile);
+
+  // The program's folder, "/" and the file name.
+  Text helpFilePath() const;
+
+ private:
+  View& view_;
+};
+
+}  // namespace tivaro

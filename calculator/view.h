@@ -1,0 +1,60 @@
+#pragma once
+// The window operations the logic relies on. The Qt shell implements them for
+// the real window; tests use an in-memory one.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "controls.h"
+#include "time/bool16.h"
+#include "time/numtext.h"
+
+namespace tivaro {
+
+// 32-bit colour codes. The top bit names a system colour by its low byte; the
+// logic compares codes exactly and never resolves them.
+using Color = std::uint32_t;
+inline constexpr Color kWindowBackground = 0x80000005;  // highlight colour
+inline constexpr Color kButtonFace = 0x8000000F;        // plain colour
+inline constexpr Color k3DDarkShadow = 0x80000015;      // button face + 6
+
+class View {
+ public:
+  virtual ~View() = default;
+
+  virtual Text Caption(Ctl c) const = 0;
+  virtual void setCaption(Ctl c, TextView text) = 0;
+  virtual Color BackColor(Ctl c) const = 0;  // exactly the code last set
+  virtual void setBackColor(Ctl c, Color color) = 0;
+  virtual Bool16 Visible(Ctl c) const = 0;
+  virtual void setVisible(Ctl c, Bool16 visible) = 0;
+  virtual Bool16 Enabled(Ctl c) const = 0;
+  virtual void setEnabled(Ctl c, Bool16 enabled) = 0;  // a disabled button raises no Click
+  virtual void SetFocus(Ctl c) = 0;
+
+  // Modal, error icon, one OK button; returns when closed.
+  virtual void MsgBox(TextView text, TextView title) = 0;
+
+  virtual void ClipboardClear() = 0;
+  virtual void ClipboardSetText(TextView text) = 0;
+  // Plain text; empty when the clipboard holds no text or cannot be read.
+  virtual Text ClipboardGetText() = 0;
+
+  // Folder of the program file, without a trailing separator.
+  virtual Text AppPath() const = 0;
+
+  // The information window, modally; returns when it closes.
+  virtual void ShowInfoModal() = 0;
+
+  // Opens the help file at a topic (empty: its default topic) in a viewer that
+  // does not block the main window.
+  virtual void ShowHelp(TextView chmPath, TextView topic) = 0;
+};
+
+// The layout name, as `Name` reads it.
+inline Text Name(Ctl c) {
+  std::string_view n = ctlName(c);
+  return Text(n.begin(), n.end());
+}
+
+}  // namespace tivaro

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Tivaro needs on Debian 12, and
+# generates the de_DE.UTF-8 locale the text-rule tests run under. Skips what is
+# already there, so a second run takes a moment.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libchm-dev fp-utils
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  fonts-liberation locales
+  xvfb xauth xdotool xclip openbox x11-xkb-utils x11-xserver-utils x11-apps
+  xserver-xorg-core xserver-xorg-video-dummy xserver-xorg-input-libinput
+  python3 python3-xlib
+  clang libclang-rt-14-dev
+)
+# Extra packages a later step may ask for: TIVARO_EXTRA_PACKAGES="a b".
+read -r -a extra <<<"${TIVARO_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for p in "${packages[@]}"; do
+  [ -n "$p" ] || continue
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  as_root apt-get update -qq
+  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+  echo "Generating the de_DE.UTF-8 locale"
+  as_root sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+  as_root locale-gen >/dev/null
+fi

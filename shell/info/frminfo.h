@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tivaro::shell {
+
+// Shows the information window modally, with no owner; returns when it closes.
+void showInfoModal();
+
+}  // namespace tivaro::shell
