@@ -11,6 +11,25 @@
 
 namespace tivaro {
 
+// The seven key lock flags in argument order; True disables the group.
+struct KeyPattern {
+  Bool16 sDRG, sLetter, scaculate, sdoublepoint, sclear, blnSDecimalpoint, stab;
+};
+
+namespace keyflags {
+inline constexpr Bool16 T = kTrue, F = kFalse;
+}
+inline constexpr KeyPattern kDecimalSecondsPattern{keyflags::F, keyflags::F, keyflags::F, keyflags::T,
+                                                   keyflags::F, keyflags::T, keyflags::F};
+inline constexpr KeyPattern kDecimalUnitPattern{keyflags::F, keyflags::F, keyflags::F, keyflags::T,
+                                                keyflags::F, keyflags::F, keyflags::F};
+inline constexpr KeyPattern kCountFieldPattern{keyflags::T, keyflags::F, keyflags::F, keyflags::T,
+                                               keyflags::F, keyflags::T, keyflags::F};
+inline constexpr KeyPattern kTimeFieldPattern{keyflags::T, keyflags::F, keyflags::F, keyflags::F,
+                                              keyflags::F, keyflags::T, keyflags::F};
+inline constexpr KeyPattern kNegativeResultPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::T,
+                                                   keyflags::T, keyflags::T, keyflags::T};
+
 class caculate {
  public:
   explicit caculate(View& view) : view_(view) {}
@@ -49,6 +68,10 @@ class caculate {
                const Bool16& sdoublepoint, const Bool16& sclear, const Bool16& blnSDecimalpoint,
                const Bool16& stab);
 
+  void Keylock(const KeyPattern& p) {
+    Keylock(p.sDRG, p.sLetter, p.scaculate, p.sdoublepoint, p.sclear, p.blnSDecimalpoint, p.stab);
+  }
+
   // Swallows (sets to 0) a key the field does not take; a flag counts as
   // clear only when it is exactly 0.
   void Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, const Bool16& sDRG,
@@ -59,7 +82,8 @@ class caculate {
   // leaves `coninputfield` as it was when there is none.
   void controlControl(std::optional<Ctl>& coninputfield);
 
-  double hhmmssinseconds(const Text& Zeit);  // NaN when a group cannot be read
+  // No value when one of the three groups cannot be read.
+  std::optional<double> hhmmssinseconds(const Text& Zeit);
 
   Bool16 Decimalpointcontrol(const Text& Zeit);
 

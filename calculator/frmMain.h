@@ -7,6 +7,7 @@
 
 #include "caculate.h"
 #include "help.h"
+#include "time/units.h"
 #include "view.h"
 
 namespace tivaro {
@@ -69,9 +70,18 @@ class frmMain {
   bool hasHelp() const { return help1 != nullptr; }
 
  private:
+  struct Operand {
+    double seconds;
+    Ctl field;            // the input field it was read from
+    bool fromTimeFields;  // read from the five time fields, not the decimal field
+  };
+
   caculate& calc();
   help& helper();
-  std::optional<double> readOperand();
+  std::optional<Operand> readOperand();
+  std::optional<double> applyPending(double operand) const;
+  std::optional<double> decimalFieldSeconds(const Unit& u);
+  double switchUnit(UnitId id, double seconds);
   void pressFlash(Ctl button, auto&& edit);
   void moveFocusToSum();
 

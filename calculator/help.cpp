@@ -1,0 +1,9 @@
+#include "help.h"
+
+namespace tivaro {
+
+Text help::helpFilePath() const { return view_.AppPath() + u"/" + kHelpFileName; }
+
+void help::HTMLHelp_ShowTopic(Text sTopicFile) { view_.ShowHelp(helpFilePath(), sTopicFile); }
+
+}  // namespace tivaro
