@@ -1,0 +1,378 @@
+#!/usr/bin/python3
+"""Types a calculation into the real program on a real X server.
+
+Starts its own Xorg (dummy video driver) and openbox, sets the keyboard layout
+("us" or "de") with NumLock on, starts tivaro and presses physical keys by X
+keycode through XTEST, so Qt sees exactly the keysyms, modifiers and scan codes
+of a real keyboard with that layout. After each step it copies the input field
+with Ctrl+C and reads the clipboard with xclip.
+
+Exit codes: 0 passed, 1 failed, 77 skipped (a needed program is missing).
+"""
+import argparse
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+try:
+    from Xlib import X, XK, display as xdisplay
+    from Xlib.ext import xtest
+except ImportError:
+    print("SKIP: python3-xlib is not installed")
+    sys.exit(SKIP)
+
+# X keycodes of a pc105 keyboard (evdev code + 8); the same physical keys on
+# both layouts.
+KEYCODES = {
+    **{str(d): 9 + d for d in range(1, 10)}, "0": 19,
+    "KP0": 90, "KP1": 87, "KP2": 88, "KP3": 89, "KP4": 83,
+    "KP5": 84, "KP6": 85, "KP7": 79, "KP8": 80, "KP9": 81,
+    "KPDecimal": 91, "KPAdd": 86, "KPSubtract": 82, "KPEnter": 104,
+    "Comma": 59, "Shift": 50, "Ctrl": 37, "Tab": 23, "Backspace": 22,
+    "Delete": 119, "Esc": 9, "F2": 68, "Enter": 36, "C": 54, "NumLock": 77,
+}
+
+# (keys, the input field afterwards). "A+B" holds A while B is pressed.
+# Starts in the decimal field, unit seconds.
+STEPS = [
+    (["1", "KP2"], "12"),                          # main block and keypad digits
+    (["KPDecimal", "Comma"], "12"),                # no comma while the unit is seconds
+    (["KPAdd"], "0"),                              # 12 s pending
+    (["Shift+3", "0"], "30"),                      # Shift+digit is the digit
+    (["F2"], "0,5"),                               # minutes
+    (["Backspace", "Backspace", "KP1", "KPDecimal", "KP5"], "1,5"),  # keypad decimal key gives ','
+    (["Enter"], "1,7"),                            # Enter on "=": 12 s + 90 s in minutes
+    (["Tab"] * 5, "00:01:42"),                     # Tab steps the fields, not the focus
+    (["Delete", "0", "1", "Shift", "KP3", "KP0", "Shift", "0", "0"], "01:30:00"),  # Shift is ':'
+    (["Ctrl+Shift"], "01:30:00"),                  # Shift while Ctrl is held: no colon
+    (["Tab"], "90"),                               # back to the decimal field, in minutes
+    (["Comma", "5"], "90,5"),                      # the comma key once the unit is minutes
+    (["KPSubtract", "1", "0", "0", "Enter"], "Negative Zeit"),  # 5430 s - 6000 s
+    (["Delete"], "0"),                             # Delete clears although "C" is locked
+    (["Esc", "7", "KPDecimal"], "7"),              # Esc: back to seconds, so no comma
+    (["KPAdd", "8", "KPEnter"], "15"),             # keypad Enter on "=" too
+]
+
+# Checks that the layout really is in place: keysyms of the keypad decimal key
+# with NumLock and of Shift+0.
+LAYOUT_SIGNS = {
+    "us": {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright},
+    "de": {(91, 1): XK.XK_KP_Separator, (19, 1): XK.XK_equal},
+}
+
+XORG_CONF = """\
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 65536
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 28.0-80.0
+  VertRefresh 48.0-75.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1280x1024"
+  EndSubSection
+EndSection
+"""
+
+
+class Failure(Exception):
+    pass
+
+
+def die_with_parent():
+    # The servers must not outlive this script, even when it is killed.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def wait_for(what, predicate, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(0.05)
+    raise Failure(f"timed out after {timeout} s waiting for {what}")
+
+
+class Session:
+    def __init__(self, app, layout):
+        self.app = app
+        self.layout = layout
+        self.tmp = tempfile.mkdtemp(prefix=f"tivaro-realx-{layout}-")
+        self.procs = []  # (name, Popen, log path)
+        self.display = None
+        self.x = None
+        self.window = None
+
+    # ---- processes ---------------------------------------------------------
+
+    def spawn(self, name, argv, env=None, **kw):
+        log = os.path.join(self.tmp, name + ".log")
+        with open(log, "wb") as out:
+            p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
+                                 env=env, preexec_fn=die_with_parent, **kw)
+        self.procs.append((name, p, log))
+        return p
+
+    def env(self):
+        e = dict(os.environ)
+        for k in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
+            e.pop(k, None)
+        e.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp, HOME=self.tmp,
+                 LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        return e
+
+    def start_xorg(self, xorg):
+        conf = os.path.join(self.tmp, "xorg.conf")
+        with open(conf, "w") as f:
+            f.write(XORG_CONF)
+        r, w = os.pipe()
+        # -displayfd: the server takes the first free display number itself.
+        p = self.spawn("xorg", [xorg, "-displayfd", str(w), "-config", conf, "-noreset", "-nolisten", "tcp",
+                                "-sharevts", "-novtswitch", "-logfile", os.path.join(self.tmp, "xorg.server.log")],
+                       pass_fds=(w,))
+        os.close(w)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or p.poll() is not None or not select.select([r], [], [], left)[0]:
+                os.close(r)
+                raise Failure("Xorg did not start (it needs root or a console; see the Xorg log below)")
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        if not number.strip().isdigit():
+            raise Failure("Xorg did not report its display number")
+        self.display = ":" + number.strip().decode()
+        self.x = wait_for("a connection to " + self.display, self.connect, 10)
+
+    def connect(self):
+        try:
+            return xdisplay.Display(self.display)
+        except Exception:
+            return None
+
+    def start_openbox(self, openbox):
+        self.spawn("openbox", [openbox, "--sm-disable"], env=self.env())
+        wm_check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        root = self.x.screen().root
+        wait_for("openbox", lambda: root.get_full_property(wm_check, X.AnyPropertyType), 15)
+
+    def set_layout(self, setxkbmap):
+        subprocess.run([setxkbmap, "-display", self.display, "-rules", "evdev", "-model", "pc105",
+                        "-layout", self.layout], check=True, timeout=20)
+        self.x.close()  # a new connection sees the new keymap
+        self.x = xdisplay.Display(self.display)
+        for (code, index), keysym in LAYOUT_SIGNS[self.layout].items():
+            got = self.x.keycode_to_keysym(code, index)
+            if got != keysym:
+                raise Failure(f"layout {self.layout} not in place: keycode {code} level {index} gives "
+                              f"keysym {got:#x}, expected {keysym:#x}")
+
+    def numlock_on(self):
+        root = self.x.screen().root
+        numlock = lambda: root.query_pointer().mask & X.Mod2Mask
+        if not numlock():
+            self.tap("NumLock")
+        wait_for("NumLock on", numlock, 5)
+
+    def start_app(self):
+        self.spawn("tivaro", [self.app], env=self.env(), cwd=self.tmp)
+        self.window = wait_for("the window \"Tivaro\"", self.find_window, 30)
+        wait_for("the keyboard focus on the window", self.focus_window, 15)
+
+    def find_window(self):
+        tivaro = self.procs[-1][1]
+        if tivaro.poll() is not None:
+            raise Failure(f"tivaro ended with exit code {tivaro.returncode} before its window showed")
+        for w in self.top_windows():
+            try:
+                if w.get_wm_name() == "Tivaro" and w.get_attributes().map_state == X.IsViewable:
+                    return w
+            except Exception:
+                pass
+        return None
+
+    def top_windows(self):
+        found, todo = [], [self.x.screen().root]
+        while todo:
+            w = todo.pop()
+            try:
+                children = w.query_tree().children
+            except Exception:
+                continue
+            for c in children:
+                found.append(c)
+                todo.append(c)
+        return found
+
+    def focus_window(self):
+        root = self.x.screen().root.id
+        w = self.x.get_input_focus().focus
+        while not isinstance(w, int) and w.id not in (0, root):
+            if w.id == self.window.id:
+                return True
+            w = w.query_tree().parent
+        # openbox normally focuses a new window; ask for it otherwise
+        self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.x.sync()
+        return False
+
+    def stop(self):
+        for name, p, _ in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+    def logs(self):
+        out = []
+        for name, _, log in self.procs:
+            if name == "xorg":
+                continue  # its own log file follows
+            with open(log, errors="replace") as f:
+                text = f.read().strip()
+            if text:
+                out.append(f"--- {name} output (last lines) ---\n" + "\n".join(text.splitlines()[-25:]))
+        server_log = os.path.join(self.tmp, "xorg.server.log")
+        if os.path.exists(server_log):
+            with open(server_log, errors="replace") as f:
+                # without input drivers the server always misses these; XTEST needs none
+                noise = ("dbus", "mouse", "kbd", "PreInit returned", "(WW) warning")
+                errors = [l for l in f.read().splitlines() if "(EE)" in l and not any(n in l for n in noise)]
+            if errors:
+                out.append("--- Xorg errors ---\n" + "\n".join(errors[-15:]))
+        return "\n".join(out)
+
+    # ---- keys and clipboard ------------------------------------------------
+
+    def key(self, name, down):
+        xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, KEYCODES[name])
+
+    def tap(self, combo):
+        keys = combo.split("+")
+        for k in keys:
+            self.key(k, True)
+        for k in reversed(keys):
+            self.key(k, False)
+        self.x.sync()
+        time.sleep(0.03)
+
+    def xclip(self, *args):
+        return subprocess.run([shutil.which("xclip"), "-display", self.display, "-selection", "clipboard",
+                               *args], capture_output=True, timeout=10)
+
+    def own_clipboard(self, text):
+        # xclip stays in the background to serve the text; it must not hold
+        # our pipes. It ends when another client takes the clipboard or the
+        # server goes away.
+        subprocess.run([shutil.which("xclip"), "-display", self.display, "-selection", "clipboard", "-i"],
+                       input=text, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10, check=True)
+
+    def input_field(self, step):
+        # Our own text goes on the clipboard first, so a Ctrl+C that never
+        # arrives cannot pass for one that copied the same text.
+        sentinel = f"tivaro-realx-sentinel-{step}".encode()
+        self.own_clipboard(sentinel)
+        wait_for("xclip to own the clipboard", lambda: self.xclip("-o").stdout == sentinel, 10)
+        self.tap("Ctrl+C")
+
+        def copied():
+            r = self.xclip("-o")
+            return r if r.returncode == 0 and r.stdout != sentinel else None
+
+        try:
+            return wait_for("Ctrl+C to copy the input field", copied, 10).stdout.decode("utf-8", "replace")
+        except Failure:
+            names = sorted({n for w in self.top_windows() for n in [self.wm_name(w)] if n})
+            raise Failure(f"Ctrl+C did not reach the window (top-level windows: {names}); "
+                          "a message box may hold the keyboard")
+
+    @staticmethod
+    def wm_name(w):
+        try:
+            return w.get_wm_name()
+        except Exception:
+            return None
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--app", required=True)
+    ap.add_argument("--layout", choices=sorted(LAYOUT_SIGNS), required=True)
+    args = ap.parse_args()
+
+    tools = {t: shutil.which(t) for t in ("Xorg", "openbox", "setxkbmap", "xclip")}
+    missing = [t for t, path in tools.items() if not path]
+    if not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so"):
+        missing.append("the Xorg dummy driver (xserver-xorg-video-dummy)")
+    if missing:
+        print("SKIP: not installed: " + ", ".join(missing))
+        return SKIP
+    if not os.access(args.app, os.X_OK):
+        print(f"FAIL: {args.app} is not an executable")
+        return 1
+
+    s = Session(os.path.abspath(args.app), args.layout)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    failed = []
+    try:
+        s.start_xorg(tools["Xorg"])
+        s.set_layout(tools["setxkbmap"])
+        s.start_openbox(tools["openbox"])
+        s.numlock_on()
+        s.start_app()
+        for i, (keys, expected) in enumerate(STEPS, 1):
+            for combo in keys:
+                s.tap(combo)
+            got = s.input_field(i)
+            ok = got == expected
+            print(f"{'ok  ' if ok else 'FAIL'} step {i:2}: {' '.join(keys):<45} -> {got!r}"
+                  + ("" if ok else f", expected {expected!r}"))
+            if not ok:
+                failed.append(i)
+                break  # later steps build on this one
+    except (Failure, subprocess.SubprocessError, OSError) as e:
+        print(f"FAIL ({args.layout} layout on {s.display}): {e}")
+        failed.append("setup")
+    finally:
+        s.stop()
+        if failed:
+            print(s.logs())
+        shutil.rmtree(s.tmp, ignore_errors=True)
+    if failed:
+        return 1
+    print(f"passed: {len(STEPS)} steps with the {args.layout} layout")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
