@@ -1,0 +1,408 @@
+// The keyboard and the clipboard against the real main window: key events as
+// the X11 platform delivers them (with native scan codes) go to the focus
+// widget through the application, so the window's application-wide key
+// preview, the translation and the logic all take part.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "shell/window/mainwindow.h"
+
+using tivaro::Ctl;
+using tivaro::shell::MainWindow;
+
+namespace {
+
+struct Press {
+  int key;
+  Qt::KeyboardModifiers modifiers;  // as QKeyEvent::modifiers() reports them on X11
+  quint32 scan;
+  quint32 keysym;
+  const char* text;
+};
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier, kShift = Qt::ShiftModifier, kCtrl = Qt::ControlModifier,
+                                kPad = Qt::KeypadModifier;
+constexpr Press kShiftDown = {Qt::Key_Shift, kShift, 50, 0xffe1, ""};
+constexpr Press kCtrlDown = {Qt::Key_Control, kCtrl, 37, 0xffe3, ""};
+
+// A key word of the test rows and the presses it makes (a held modifier first).
+struct Key {
+  const char* word;
+  std::vector<Press> presses;
+};
+
+const std::vector<Key>& keys() {
+  static const std::vector<Key> table = [] {
+    std::vector<Key> t = {
+        {",", {{Qt::Key_Comma, kNone, 59, 0x2c, ","}}},
+        {"Shift+,de", {kShiftDown, {Qt::Key_Semicolon, kShift, 59, 0x3b, ";"}}},
+        {"Shift+1", {kShiftDown, {Qt::Key_Exclam, kShift, 10, 0x21, "!"}}},
+        {"Shift+0de", {kShiftDown, {Qt::Key_Equal, kShift, 19, 0x3d, "="}}},
+        {"Ctrl+1", {kCtrlDown, {Qt::Key_1, kCtrl, 10, 0x31, ""}}},
+        {"Shift", {kShiftDown}},
+        {"Ctrl+Shift", {kCtrlDown, {Qt::Key_Shift, kCtrl | kShift, 50, 0xffe1, ""}}},
+        {"Shift+Tab", {kShiftDown, {Qt::Key_Backtab, kShift, 23, 0xfe20, ""}}},
+        {"KP.", {{Qt::Key_Period, kPad, 91, 0xffae, "."}}},       // US decimal key
+        {"KP,", {{Qt::Key_Comma, kPad, 91, 0xffac, ","}}},        // German: KP_Separator
+        {"KPSep", {{Qt::Key_Period, kPad, 129, 0xffae, "."}}},    // the extra separator key
+        {"KPDel", {{Qt::Key_Delete, kPad, 91, 0xff9f, ""}}},      // NumLock off
+        {"KPHome", {{Qt::Key_Home, kPad, 79, 0xff95, ""}}},
+        {"KPEnd", {{Qt::Key_End, kPad, 87, 0xff9c, ""}}},
+        {"KP+", {{Qt::Key_Plus, kPad, 86, 0xffab, "+"}}},
+        {"KP-", {{Qt::Key_Minus, kPad, 82, 0xffad, "-"}}},
+        {"KP*", {{Qt::Key_Asterisk, kPad, 63, 0xffaa, "*"}}},
+        {"KP/", {{Qt::Key_Slash, kPad, 106, 0xffaf, "/"}}},
+        {"KPEnter", {{Qt::Key_Enter, kPad, 104, 0xff8d, "\r"}}},
+        {"+", {{Qt::Key_Plus, kNone, 35, 0x2b, "+"}}},             // German main block
+        {"-", {{Qt::Key_Minus, kNone, 20, 0x2d, "-"}}},
+        {"a", {{Qt::Key_A, kNone, 38, 0x61, "a"}}},                // keysym 0x61 = 97 = keypad 1
+        {"Tab", {{Qt::Key_Tab, kNone, 23, 0xff09, "\t"}}},
+        {"BS", {{Qt::Key_Backspace, kNone, 22, 0xff08, "\b"}}},
+        {"Del", {{Qt::Key_Delete, kNone, 119, 0xffff, ""}}},
+        {"Esc", {{Qt::Key_Escape, kNone, 9, 0xff1b, ""}}},
+        {"F1", {{Qt::Key_F1, kNone, 67, 0xffbe, ""}}},
+        {"F2", {{Qt::Key_F2, kNone, 68, 0xffbf, ""}}},
+        {"Enter", {{Qt::Key_Return, kNone, 36, 0xff0d, "\r"}}},
+    };
+    static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    static const char* pad[] = {"KP0", "KP1", "KP2", "KP3", "KP4", "KP5", "KP6", "KP7", "KP8", "KP9"};
+    static const quint32 padScan[] = {90, 87, 88, 89, 83, 84, 85, 79, 80, 81};
+    for (int d = 0; d <= 9; ++d) {
+      t.push_back({digits[d], {{Qt::Key_0 + d, kNone, d == 0 ? 19u : quint32(9 + d), quint32(0x30 + d), digits[d]}}});
+      t.push_back({pad[d], {{Qt::Key_0 + d, kPad, padScan[d], quint32(0xffb0 + d), digits[d]}}});
+    }
+    return t;
+  }();
+  return table;
+}
+
+QWidget* focusTarget(QWidget& fallback) {
+  QWidget* f = QApplication::focusWidget();
+  return f ? f : &fallback;
+}
+
+void send(QWidget& window, const Press& p, QEvent::Type type) {
+  QKeyEvent e(type, p.key, p.modifiers, p.scan, p.keysym, 0, QString::fromLatin1(p.text));
+  QApplication::sendEvent(focusTarget(window), &e);
+}
+
+// Types space-separated key words into whatever has the focus; "@name" puts
+// the focus on that button first (as a mouse user could).
+void type(MainWindow& w, const QString& words) {
+  for (const QString& word : words.split(' ', Qt::SkipEmptyParts)) {
+    if (word.startsWith('@')) {
+      auto* b = w.findChild<QPushButton*>(word.mid(1));
+      QVERIFY2(b, qPrintable("no button " + word));
+      b->setFocus(Qt::OtherFocusReason);
+      continue;
+    }
+    const Key* key = nullptr;
+    for (const Key& k : keys())
+      if (word == QLatin1String(k.word)) key = &k;
+    QVERIFY2(key, qPrintable("unknown key word " + word));
+    for (const Press& p : key->presses) send(w, p, QEvent::KeyPress);
+    for (auto it = key->presses.rbegin(); it != key->presses.rend(); ++it) send(w, *it, QEvent::KeyRelease);
+  }
+}
+
+QString text(MainWindow& w, Ctl c) { return qobject_cast<QLabel*>(w.control(c))->text(); }
+
+QString inputField(MainWindow& w) {
+  QString names;
+  for (Ctl f : tivaro::kFields)
+    if (w.BackColor(f) == tivaro::kWindowBackground) names += QString::fromLatin1(tivaro::ctlName(f).data(), tivaro::ctlName(f).size());
+  return names;
+}
+
+// "input field, unit, decimal|years|months|weeks|days|hh:mm:ss"; a field
+// named in `hide` shows as "*".
+QString display(MainWindow& w, std::optional<Ctl> hide = std::nullopt) {
+  QStringList fields;
+  for (Ctl f : tivaro::kFields) fields << (f == hide ? QString("*") : text(w, f));
+  return inputField(w) + ' ' + QString::fromStdU16String(w.logic().strUniton) + ' ' + fields.join('|');
+}
+
+// Everything a paste must leave alone, but for the text of `hide`.
+QString state(MainWindow& w, std::optional<Ctl> hide = std::nullopt) {
+  QString s = display(w, hide) + " disabled:";
+  for (std::size_t i = 0; i < tivaro::kCtlCount; ++i) {
+    const Ctl c = static_cast<Ctl>(i);
+    if (qobject_cast<QPushButton*>(w.control(c)) && !w.control(c)->isEnabled())
+      s += ' ' + QString::fromLatin1(tivaro::ctlName(c).data(), tivaro::ctlName(c).size());
+  }
+  return s + " operator:" + QString::fromStdU16String(w.logic().strOperator) +
+         " acc:" + QString::number(w.logic().dblSeconds1);
+}
+
+void shortcut(MainWindow& w, Qt::Key key) {
+  // QTest goes through the shortcut map, as a real key press does.
+  QTest::keyClick(focusTarget(w), key, Qt::ControlModifier);
+}
+
+// Accepts every message box while it lives and keeps what they said.
+class BoxCloser {
+ public:
+  BoxCloser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->text();
+        box->accept();
+      }
+    });
+    timer_.start(10);
+  }
+  QStringList texts;
+
+ private:
+  QTimer timer_;
+};
+
+}  // namespace
+
+class WindowKeysTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<MainWindow> w;
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void keyTable_data();
+  void keyTable();
+  void tabKeepsTheFocus();
+  void keysReachDisabledButtonsOperations();
+  void shiftTabInTheTimeFieldAppendsTheColonFirst();
+  void f1OpensTheHelp();
+  void otherWindowsKeepTheirKeys();
+  void paste_data();
+  void paste();
+  void pasteWithoutText();
+  void copy_data();
+  void copy();
+};
+
+void WindowKeysTest::init() {
+  w = std::make_unique<MainWindow>();
+  w->show();
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.get()));
+  QGuiApplication::clipboard()->clear();
+}
+
+void WindowKeysTest::cleanup() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != w.get() && top->isVisible()) top->close();
+  w.reset();
+}
+
+void WindowKeysTest::keyTable_data() {
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("display");  // input field, unit, the six fields
+  const QString start = "lblInputDecimal ss ";
+  QTest::newRow("main-block and keypad digits") << "1 KP2 3 KP4 KP0" << start + "12340|0|0|0|0|00:00:00";
+  QTest::newRow("Shift or Ctrl held with a digit") << "Shift+1 Ctrl+1 Shift+0de" << start + "110|0|0|0|0|00:00:00";
+  QTest::newRow("seconds: no comma keys") << "1 , KP. KP, 5" << start + "15|0|0|0|0|00:00:00";
+  QTest::newRow("seconds: Shift is no colon") << "1 Shift 5" << start + "15|0|0|0|0|00:00:00";
+  QTest::newRow("minutes: every comma key") << "F2 1 , 5 KP. KP, Shift+,de"
+                                             << "lblInputDecimal mm 1,5,,,|0|0|0|0|00:00:00";
+  QTest::newRow("count field: no comma, no colon") << "Tab 3 , KP. KP, Shift 0 BS 7"
+                                                  << "lblYears ss 0|37|0|0|0|00:00:00";
+  QTest::newRow("count field: keypad plus, Tab, Enter")
+      << "Tab 2 KP+ Tab 1 Enter" << "lblMonths ss 65664000|2|1|0|0|00:00:00";
+  QTest::newRow("time field: Shift is the colon") << "Tab Tab Tab Tab Tab 1 2 Shift 3 0 Shift 0 0"
+                                                 << "lblHhmmss ss 0|0|0|0|0|12:30:00";
+  QTest::newRow("time field: no comma keys") << "Tab Tab Tab Tab Tab 1 , KP. KP, 2"
+                                            << "lblHhmmss ss 0|0|0|0|0|12";
+  QTest::newRow("time field: Shift while Ctrl is held") << "Tab Tab Tab Tab Tab 1 Ctrl+Shift 2"
+                                                       << "lblHhmmss ss 0|0|0|0|0|12";
+  QTest::newRow("time field: Delete") << "Tab Tab Tab Tab Tab 1 2 Del" << "lblHhmmss ss 0|0|0|0|0|00:00:00";
+  QTest::newRow("F2 from a count field") << "9 0 Tab F2" << "lblYears mm 1,5|0|0|0|0|00:01:30";
+  QTest::newRow("keypad minus, then the separator key") << "5 0 KP- 2 0 KPSep" << start + "30|0|0|0|0|00:00:30";
+  QTest::newRow("Enter presses =") << "9 0 KP+ 3 0 Enter" << start + "120|0|0|0|0|00:02:00";
+  QTest::newRow("keypad Enter presses =") << "9 0 KP+ 3 0 KPEnter" << start + "120|0|0|0|0|00:02:00";
+  QTest::newRow("Enter presses the focused button") << "9 0 KP+ 3 0 @btnBack Enter" << start + "3|0|0|0|0|00:00:00";
+  QTest::newRow("keys outside the table") << "5 + - KP* KP/ a KPHome KPEnd" << start + "5|0|0|0|0|00:00:00";
+  QTest::newRow("NumLock off: keypad Delete") << "5 KPDel" << start + "0|0|0|0|0|00:00:00";
+  QTest::newRow("Backspace") << "1 2 BS" << start + "1|0|0|0|0|00:00:00";
+  QTest::newRow("Esc clears everything") << "F2 9 Tab Tab 5 Esc" << start + "0|0|0|0|0|00:00:00";
+}
+
+void WindowKeysTest::keyTable() {
+  QFETCH(QString, keys);
+  QFETCH(QString, display);
+  type(*w, keys);
+  QCOMPARE(::display(*w), display);
+}
+
+void WindowKeysTest::tabKeepsTheFocus() {
+  for (const char* focus : {"btnSum", "btnLetter(5)", "btnClearext"}) {
+    auto* b = w->findChild<QPushButton*>(focus);
+    b->setFocus(Qt::OtherFocusReason);
+    const QString before = inputField(*w);
+    type(*w, "Tab");
+    QCOMPARE(QApplication::focusWidget(), b);
+    QVERIFY2(inputField(*w) != before, focus);  // the field step ran instead
+  }
+}
+
+void WindowKeysTest::keysReachDisabledButtonsOperations() {
+  type(*w, "2 0 KP- 5 0 Enter");
+  QCOMPARE(text(*w, Ctl::lblInputDecimal), QString("Negative Zeit"));
+  QVERIFY(!w->control(Ctl::btnClear)->isEnabled());
+  QVERIFY(!w->control(Ctl::btnSum)->isEnabled());
+
+  type(*w, "Enter");  // "=" is disabled and nothing else was chosen
+  QCOMPARE(text(*w, Ctl::lblInputDecimal), QString("Negative Zeit"));
+  type(*w, "Del");
+  QCOMPARE(text(*w, Ctl::lblInputDecimal), QString("0"));
+  QVERIFY(!w->control(Ctl::btnClear)->isEnabled());
+  type(*w, "5");  // entered, although its button is locked
+  QCOMPARE(text(*w, Ctl::lblInputDecimal), QString("5"));
+
+  type(*w, "Esc");
+  QCOMPARE(display(*w), QString("lblInputDecimal ss 0|0|0|0|0|00:00:00"));
+  QVERIFY(w->control(Ctl::btnSum)->isEnabled());
+  QVERIFY(w->control(Ctl::btnClear)->isEnabled());
+
+  type(*w, "Tab");  // a count field locks "Einheit"; F2 still steps the unit
+  QVERIFY(!w->control(Ctl::btnUnit)->isEnabled());
+  type(*w, "F2");
+  QCOMPARE(w->logic().strUniton, std::u16string(u"mm"));
+}
+
+void WindowKeysTest::shiftTabInTheTimeFieldAppendsTheColonFirst() {
+  type(*w, "Tab Tab Tab Tab Tab 1 2 Shift 3 0 Shift 0");
+  BoxCloser boxes;
+  type(*w, "Shift+Tab");
+  QCOMPARE(boxes.texts, QStringList{"Dies ist keine Uhrzeit !"});
+  QCOMPARE(display(*w), QString("lblHhmmss ss 0|0|0|0|0|12:30:0:"));
+}
+
+void WindowKeysTest::f1OpensTheHelp() {
+  const QString before = state(*w);
+  QVERIFY(!w->logic().hasHelp());
+  type(*w, "F1");
+  QVERIFY(w->logic().hasHelp());
+  QCOMPARE(state(*w), before);
+}
+
+void WindowKeysTest::otherWindowsKeepTheirKeys() {
+  QLineEdit other;
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  other.setFocus();
+  const QString before = state(*w);
+  type(*w, "5 KP7 , Esc F2 Tab Del");
+  QCOMPARE(other.text(), QString("57,"));
+  QCOMPARE(state(*w), before);
+}
+
+void WindowKeysTest::paste_data() {
+  // Per clipboard text, the outcome in five input fields: the decimal field in
+  // seconds and in minutes, the years field while the unit is seconds and
+  // minutes, and the time field. P pasted (trimmed), . refused.
+  struct Row {
+    const char* name;
+    QString clip;
+    const char* outcome;
+  };
+  const Row rows[] = {
+      {"12:30:00", "12:30:00", "....P"},
+      {"12:30", "12:30", "....."},
+      {"25:00:00", "25:00:00", "....."},
+      {"1,5", "1,5", ".P.P."},
+      {"90", "90", "PPPP."},
+      {"letters", "abc", "....."},
+      {"empty", "", "....."},
+      {"blank and line break around 90", " 90\n", "PPPP."},
+      {"tab and CRLF around a time", "\t12:30:00\r\n", "....P"},
+      {"-5", "-5", "PPPP."},
+      {"1E+400", "1E+400", "....."},
+      {"1 MB of zeros", QString(1 << 20, '0'), "....."},
+      {"non-ASCII", QString::fromUtf8("12:30:0\u00e4"), "....."},
+      {"non-ASCII number", QString::fromUtf8("9\u00b2"), "....."},
+  };
+  struct Field {
+    const char* name;
+    const char* keys;  // leaves a 7 or 01:02:03 in the field
+  };
+  const Field fields[] = {
+      {"decimal, seconds", "7"},
+      {"decimal, minutes", "F2 7"},
+      {"years, seconds", "Tab 7"},
+      {"years, minutes", "F2 Tab 7"},
+      {"time", "Tab Tab Tab Tab Tab 0 1 Shift 0 2 Shift 0 3"},
+  };
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("clip");
+  QTest::addColumn<bool>("pasted");
+  for (const Row& r : rows)
+    for (int i = 0; i < 5; ++i)
+      QTest::addRow("%s into %s", r.name, fields[i].name) << fields[i].keys << r.clip << (r.outcome[i] == 'P');
+}
+
+void WindowKeysTest::paste() {
+  QFETCH(QString, keys);
+  QFETCH(QString, clip);
+  QFETCH(bool, pasted);
+  type(*w, keys);
+  const QString field = inputField(*w);
+  const Ctl input = *tivaro::ctlByName(field.toStdString());
+  const QString before = state(*w);
+  const QString others = state(*w, input);
+
+  QGuiApplication::clipboard()->setText(clip);
+  shortcut(*w, Qt::Key_V);
+
+  if (pasted) {
+    QCOMPARE(text(*w, input), clip.trimmed());
+    QCOMPARE(state(*w, input), others);
+  } else {
+    QCOMPARE(state(*w), before);
+  }
+}
+
+void WindowKeysTest::pasteWithoutText() {
+  type(*w, "7");
+  const QString before = state(*w);
+  auto* image = new QMimeData;
+  image->setData("image/png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+  QGuiApplication::clipboard()->setMimeData(image);
+  shortcut(*w, Qt::Key_V);
+  QCOMPARE(state(*w), before);
+}
+
+void WindowKeysTest::copy_data() {
+  QTest::addColumn<QString>("keys");
+  QTest::addColumn<QString>("copied");
+  QTest::newRow("Negative Zeit") << "2 0 KP- 5 0 Enter" << "Negative Zeit";
+  QTest::newRow("a half-typed number") << "F2 1 ," << "1,";
+  QTest::newRow("the time field, focus on a digit") << "Tab Tab Tab Tab Tab @btnLetter(3)" << "00:00:00";
+  QTest::newRow("a count field, focus on CE") << "Tab 4 @btnClearext" << "4";
+}
+
+void WindowKeysTest::copy() {
+  QFETCH(QString, keys);
+  QFETCH(QString, copied);
+  type(*w, keys);
+  QGuiApplication::clipboard()->setText("before");
+  shortcut(*w, Qt::Key_C);
+  QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+}
+
+QTEST_MAIN(WindowKeysTest)
+#include "window_keys_test.moc"
