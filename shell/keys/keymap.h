@@ -12,8 +12,11 @@ struct VirtualKey {
   std::int16_t shift = 0;  // 1 Shift, 2 Ctrl, 4 Alt
 };
 
-// One table-driven translation; the native scan code (X11/Wayland keycode)
-// decides where the keysym depends on layout or modifiers.
+// One table-driven translation of a key press; the native scan code
+// (X11/Wayland keycode) decides where the keysym depends on layout or
+// modifiers. A scan code of 0 (synthetic events) falls back on the Qt key and
+// the keypad flag. The press of Shift itself always reports Shift in the state.
+// Never the native virtual key: on X11 that is the keysym.
 VirtualKey translateKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
 
 VirtualKey translateKeyEvent(const QKeyEvent& event);

@@ -37,10 +37,11 @@ KEYCODES = {
     "KP5": 84, "KP6": 85, "KP7": 79, "KP8": 80, "KP9": 81,
     "KPDecimal": 91, "KPAdd": 86, "KPSubtract": 82, "KPEnter": 104,
     "Comma": 59, "Shift": 50, "Ctrl": 37, "Tab": 23, "Backspace": 22,
-    "Delete": 119, "Esc": 9, "F2": 68, "Enter": 36, "C": 54, "NumLock": 77,
+    "Delete": 119, "Esc": 9, "F2": 68, "Enter": 36, "C": 54, "V": 55, "NumLock": 77,
 }
 
-# (keys, the input field afterwards). "A+B" holds A while B is pressed.
+# (keys, the input field afterwards). "A+B" holds A while B is pressed; a
+# bytes item is put on the clipboard by another program (xclip) first.
 # Starts in the decimal field, unit seconds.
 STEPS = [
     (["1", "KP2"], "12"),                          # main block and keypad digits
@@ -59,6 +60,10 @@ STEPS = [
     (["Delete"], "0"),                             # Delete clears although "C" is locked
     (["Esc", "7", "KPDecimal"], "7"),              # Esc: back to seconds, so no comma
     (["KPAdd", "8", "KPEnter"], "15"),             # keypad Enter on "=" too
+    ([b" 90\n", "Ctrl+V"], "90"),                  # pasted from another program, line break and all
+    (["F2", "Tab", b"2,5", "Ctrl+V"], "2,5"),       # years field while the unit is minutes
+    ([b"12:30:0\xc3\xa4", "Ctrl+V"], "2,5"),        # UTF-8, refused
+    ([b"0" * (1 << 20), "Ctrl+V"], "2,5"),          # 1 MB, refused
 ]
 
 # Checks that the layout really is in place: keysyms of the keypad decimal key
@@ -125,6 +130,7 @@ class Session:
         self.display = None
         self.x = None
         self.window = None
+        self.xclip_owner = None  # xclip's window while it owns the clipboard
 
     # ---- processes ---------------------------------------------------------
 
@@ -296,25 +302,32 @@ class Session:
         # server goes away.
         subprocess.run([shutil.which("xclip"), "-display", self.display, "-selection", "clipboard", "-i"],
                        input=text, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10, check=True)
+        wait_for("xclip to own the clipboard", lambda: self.xclip("-o").stdout == text, 10)
+        self.xclip_owner = self.clipboard_owner()
+
+    def clipboard_owner(self):
+        owner = self.x.get_selection_owner(self.x.intern_atom("CLIPBOARD"))
+        return 0 if isinstance(owner, int) else owner.id
 
     def input_field(self, step):
-        # Our own text goes on the clipboard first, so a Ctrl+C that never
-        # arrives cannot pass for one that copied the same text.
-        sentinel = f"tivaro-realx-sentinel-{step}".encode()
-        self.own_clipboard(sentinel)
-        wait_for("xclip to own the clipboard", lambda: self.xclip("-o").stdout == sentinel, 10)
+        # The clipboard belongs to xclip before Ctrl+C: the text the step
+        # pasted (Ctrl+V has to read it before anything replaces it), or else
+        # a text of our own, so a Ctrl+C that never arrives cannot pass for one
+        # that copied the same text. Once the program owns the clipboard, its
+        # Ctrl+C and everything typed before it have been handled.
+        if self.xclip_owner is None or self.clipboard_owner() != self.xclip_owner:
+            self.own_clipboard(f"tivaro-realx-sentinel-{step}".encode())
+        before = self.xclip_owner
+        self.xclip_owner = None
         self.tap("Ctrl+C")
-
-        def copied():
-            r = self.xclip("-o")
-            return r if r.returncode == 0 and r.stdout != sentinel else None
-
         try:
-            return wait_for("Ctrl+C to copy the input field", copied, 10).stdout.decode("utf-8", "replace")
+            wait_for("Ctrl+C to copy the input field", lambda: self.clipboard_owner() not in (0, before), 10)
         except Failure:
             names = sorted({n for w in self.top_windows() for n in [self.wm_name(w)] if n})
             raise Failure(f"Ctrl+C did not reach the window (top-level windows: {names}); "
                           "a message box may hold the keyboard")
+        r = wait_for("the copied text", lambda: (lambda r: r if r.returncode == 0 else None)(self.xclip("-o")), 10)
+        return r.stdout.decode("utf-8", "replace")
 
     @staticmethod
     def wm_name(w):
@@ -352,10 +365,15 @@ def main():
         s.start_app()
         for i, (keys, expected) in enumerate(STEPS, 1):
             for combo in keys:
-                s.tap(combo)
+                if isinstance(combo, bytes):
+                    s.own_clipboard(combo)
+                else:
+                    s.tap(combo)
             got = s.input_field(i)
             ok = got == expected
-            print(f"{'ok  ' if ok else 'FAIL'} step {i:2}: {' '.join(keys):<45} -> {got!r}"
+            shown = " ".join(k if isinstance(k, str) else "clipboard:" + repr(k[:12].decode(errors="replace"))
+                             for k in keys)
+            print(f"{'ok  ' if ok else 'FAIL'} step {i:2}: {shown:<45} -> {got!r}"
                   + ("" if ok else f", expected {expected!r}"))
             if not ok:
                 failed.append(i)
