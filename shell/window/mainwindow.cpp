@@ -154,6 +154,10 @@ void MainWindow::buildLayout() {
   client->setObjectName(QStringLiteral("client"));
   client->setFixedSize(px(kClientWidthTwips), px(kClientHeightTwips));
   setCentralWidget(client);
+  // The client area holds the focus while no button has it, so Enter goes to
+  // the default button; Qt would otherwise focus the first button on opening.
+  client->setFocusPolicy(Qt::ClickFocus);
+  client->setFocus(Qt::OtherFocusReason);
 
   QFont keypadFont = font();
   keypadFont.setBold(true);
@@ -284,7 +288,14 @@ Bool16 MainWindow::Visible(Ctl c) const { return toBool16(!control(c)->isHidden(
 void MainWindow::setVisible(Ctl c, Bool16 visible) { control(c)->setVisible(visible != kFalse); }
 
 Bool16 MainWindow::Enabled(Ctl c) const { return toBool16(control(c)->isEnabled()); }
-void MainWindow::setEnabled(Ctl c, Bool16 enabled) { control(c)->setEnabled(enabled != kFalse); }
+void MainWindow::setEnabled(Ctl c, Bool16 enabled) {
+  QWidget* w = control(c);
+  const bool hadFocus = focusWidget() == w;
+  w->setEnabled(enabled != kFalse);
+  // Qt hands the focus of a disabled button on to the next one, and Enter
+  // would then press a button nobody chose: leave no button focused instead.
+  if (hadFocus && !w->isEnabled()) centralWidget()->setFocus(Qt::OtherFocusReason);
+}
 
 void MainWindow::SetFocus(Ctl c) { control(c)->setFocus(Qt::OtherFocusReason); }
 

@@ -1,0 +1,172 @@
+#include "window_driver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace tivaro::testing {
+namespace {
+
+const QHash<QString, QString> kNamedButtons = {
+    {"Einheit", "btnUnit"}, {"C", "btnClear"},     {"CE", "btnClearext"}, {":", "btnDoublepoint"},
+    {"<", "btnBack"},       {"+", "btnOperat(1)"}, {"-", "btnOperat(2)"}, {"=", "btnSum"},
+    {"Tab", "btnTab"},      {",", "btnDecimalpoint"},
+};
+
+struct KeySpec {
+  Qt::Key key;
+  Qt::KeyboardModifiers mods;
+};
+
+const QHash<QString, KeySpec> kKeys = {
+    {"Tab", {Qt::Key_Tab, Qt::NoModifier}},        {"F2", {Qt::Key_F2, Qt::NoModifier}},
+    {"Esc", {Qt::Key_Escape, Qt::NoModifier}},     {"Enter", {Qt::Key_Return, Qt::NoModifier}},
+    {"KPEnter", {Qt::Key_Enter, Qt::KeypadModifier}},
+    {"KP+", {Qt::Key_Plus, Qt::KeypadModifier}},   {"KP-", {Qt::Key_Minus, Qt::KeypadModifier}},
+    {"Del", {Qt::Key_Delete, Qt::NoModifier}},     {"Back", {Qt::Key_Backspace, Qt::NoModifier}},
+    {"Shift", {Qt::Key_Shift, Qt::ShiftModifier}}, {"Space", {Qt::Key_Space, Qt::NoModifier}},
+    {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier}},  {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier}},
+};
+
+void clickButton(MainWindow& w, const QString& name) {
+  QPushButton* b = button(w, name);
+  QVERIFY2(b, qPrintable("no button " + name));
+  QVERIFY2(b->isEnabled(), qPrintable("clicked a disabled button: " + name));
+  QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void pressKey(MainWindow& w, const QString& name) {
+  QWidget* target = w.focusWidget() ? w.focusWidget() : &w;
+  if (name.size() == 1 && name[0].isDigit()) {
+    QTest::keyClick(target, Qt::Key(Qt::Key_0 + name[0].digitValue()));
+    return;
+  }
+  QVERIFY2(kKeys.contains(name), qPrintable("unknown key " + name));
+  const KeySpec k = kKeys.value(name);
+  QTest::keyClick(target, k.key, k.mods);
+}
+
+void step(MainWindow& w, const QString& s) {
+  if (s.startsWith("key:")) return pressKey(w, s.mid(4));
+  if (s.startsWith("paste:")) {
+    QGuiApplication::clipboard()->setText(s.mid(6));
+    auto* paste = w.findChild<QAction*>("mnueditpaste");
+    QVERIFY(paste);
+    paste->trigger();
+    return;
+  }
+  if (kNamedButtons.contains(s)) return clickButton(w, kNamedButtons.value(s));
+  for (QChar c : s) {
+    if (c.isDigit())
+      clickButton(w, QString("btnLetter(%1)").arg(c));
+    else if (c == ',')
+      clickButton(w, "btnDecimalpoint");
+    else if (c == ':')
+      clickButton(w, "btnDoublepoint");
+    else
+      QFAIL(qPrintable("unknown step " + s));
+    if (QTest::currentTestFailed()) return;
+  }
+}
+
+QString code(Color c) { return QString::number(c, 16); }
+
+}  // namespace
+
+std::unique_ptr<MainWindow> openWindow() {
+  auto w = std::make_unique<MainWindow>();
+  w->show();
+  if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
+  w->activateWindow();
+  if (!QTest::qWaitForWindowActive(w.get())) return nullptr;
+  return w;
+}
+
+QPushButton* button(MainWindow& w, const QString& name) { return w.findChild<QPushButton*>(name); }
+QLabel* label(MainWindow& w, const QString& name) { return w.findChild<QLabel*>(name); }
+
+void run(MainWindow& w, const QString& steps) {
+  static const QRegularExpression repeat(R"(^(.+)\*(\d+)$)");
+  for (const QString& s : steps.split(' ', Qt::SkipEmptyParts)) {
+    const auto m = repeat.match(s);
+    const int times = m.hasMatch() ? m.captured(2).toInt() : 1;
+    for (int i = 0; i < times; ++i) {
+      step(w, m.hasMatch() ? m.captured(1) : s);
+      if (QTest::currentTestFailed()) return;
+    }
+  }
+}
+
+QString fieldTexts(MainWindow& w) {
+  QStringList out;
+  for (Ctl c : kFields) out << QString::fromStdU16String(w.Caption(c));
+  return out.join('|');
+}
+
+QString inputField(MainWindow& w) {
+  QStringList hits;
+  for (Ctl c : kFields)
+    if (w.BackColor(c) == kWindowBackground) hits << QString::fromUtf8(ctlName(c).data(), ctlName(c).size());
+  return hits.size() == 1 ? hits.front() : QString();
+}
+
+QString visibleIndicators(MainWindow& w) {
+  QStringList out;
+  for (Ctl c : {Ctl::lblAyear, Ctl::lblAmonth, Ctl::lblAweek, Ctl::lblAday, Ctl::lblAhour, Ctl::lblAminute, Ctl::lblASecond})
+    if (w.control(c)->isVisible()) out << QString::fromStdU16String(w.Caption(c));
+  return out.join(' ');
+}
+
+QString disabledButtons(MainWindow& w) {
+  QStringList out;
+  for (std::size_t i = 0; i < kCtlCount; ++i)
+    if (auto* b = qobject_cast<QPushButton*>(w.control(Ctl(i))); b && !b->isEnabled()) {
+      const QString caption = b->text();
+      out << (caption.isEmpty() ? b->objectName() : caption);
+    }
+  return out.join(' ');
+}
+
+QString snapshot(MainWindow& w) {
+  QStringList out;
+  for (std::size_t i = 0; i < kCtlCount; ++i) {
+    const Ctl c = Ctl(i);
+    QWidget* widget = w.control(c);
+    out << QString("%1 '%2' back=%3 enabled=%4 visible=%5")
+               .arg(widget->objectName(), QString::fromStdU16String(w.Caption(c)), code(w.BackColor(c)))
+               .arg(widget->isEnabled())
+               .arg(!widget->isHidden());
+  }
+  const frmMain& f = w.logic();
+  out << QString("dblSeconds=%1 dblSeconds1=%2 strOperator='%3' strUniton='%4' blnDisplaychange=%5")
+             .arg(f.dblSeconds, 0, 'g', 17)
+             .arg(f.dblSeconds1, 0, 'g', 17)
+             .arg(QString::fromStdU16String(f.strOperator), QString::fromStdU16String(f.strUniton))
+             .arg(f.blnDisplaychange);
+  return out.join('\n');
+}
+
+MessageBoxCatcher::MessageBoxCatcher() {
+  timer_.setInterval(0);
+  connect(&timer_, &QTimer::timeout, this, &MessageBoxCatcher::check);
+  timer_.start();
+}
+
+void MessageBoxCatcher::check() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible()) return;
+  const auto buttons = box->buttons();
+  seen.push_back({box->windowTitle(), box->text(), box->icon(), box->isModal(),
+                  buttons.size() == 1 && box->standardButton(buttons.front()) == QMessageBox::Ok});
+  // Keys typed into the box belong to the box.
+  QTest::keyClick(box, Qt::Key_5);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  box->button(QMessageBox::Ok)->click();
+}
+
+}  // namespace tivaro::testing

@@ -1,0 +1,386 @@
+// The real main window on the offscreen platform: layout, start state, entry
+// editing, "CE", activation, colours and keys, driven by real clicks.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "window_driver.h"
+
+using namespace tivaro;
+using namespace tivaro::testing;
+
+namespace {
+const QString kStartTexts = "0|0|0|0|0|00:00:00";
+
+QColor drawnBack(QWidget* w) { return w->palette().color(w->backgroundRole()); }
+QColor drawnText(QWidget* w) { return w->palette().color(w->foregroundRole()); }
+
+double luminance(const QColor& c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<MainWindow> w;
+  QString startSnapshot;
+
+ private slots:
+  void init() {
+    w = openWindow();
+    QVERIFY(w);
+    startSnapshot = snapshot(*w);
+  }
+  void cleanup() { w.reset(); }
+
+  void startState() {
+    QCOMPARE(fieldTexts(*w), kStartTexts);
+    QCOMPARE(inputField(*w), QString("lblInputDecimal"));
+    QCOMPARE(visibleIndicators(*w), QString("Sekunde"));
+    QCOMPARE(disabledButtons(*w), QString(": ,"));
+    QCOMPARE(w->logic().strUniton, Text(u"ss"));
+    for (Ctl c : {Ctl::lblUnit, Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek,
+                  Ctl::lblAmonth, Ctl::lblAyear})
+      QCOMPARE(w->BackColor(c), kWindowBackground);
+    for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays, Ctl::lblHhmmss})
+      QCOMPARE(w->BackColor(c), kButtonFace);
+    // Highlight and plain colour as the theme draws them.
+    QCOMPARE(drawnBack(w->control(Ctl::lblInputDecimal)), w->palette().color(QPalette::Base));
+    QCOMPARE(drawnBack(w->control(Ctl::lblUnit)), w->palette().color(QPalette::Base));
+    QCOMPARE(drawnBack(w->control(Ctl::lblYears)), w->palette().color(QPalette::Button));
+  }
+
+  void entry_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("texts");
+    // Seconds keep "," disabled, so comma rows step to minutes first.
+    QTest::addRow("digits, comma, digit") << "Einheit 12,5" << "12,5|0|0|0|0|00:00:00";
+    QTest::addRow("comma first") << "Einheit ,7" << "0,7|0|0|0|0|00:00:00";
+    QTest::addRow("second comma, no warning") << "Einheit 5,," << "5,,|0|0|0|0|00:00:00";
+    QTest::addRow("count field") << "Tab 30" << "0|30|0|0|0|00:00:00";
+    QTest::addRow("time field") << "Tab*5 12:30:00" << "0|0|0|0|0|12:30:00";
+    QTest::addRow("time field after back") << "Tab*5 < 5" << "0|0|0|0|0|00:00:05";
+    QTest::addRow("digit after a result") << "90 = 5" << "905|0|0|0|0|00:01:30";
+    QTest::addRow("back from 12,5") << "Einheit 12,5 <" << "12,|0|0|0|0|00:00:00";
+    QTest::addRow("back from one digit") << "7 <" << kStartTexts;
+    QTest::addRow("back in time field, one digit") << "Tab*5 7 <" << kStartTexts;
+    QTest::addRow("back in time field") << "Tab*5 12:30:00 <" << "0|0|0|0|0|12:30:0";
+    QTest::addRow("clear decimal") << "12 C" << kStartTexts;
+    QTest::addRow("clear count field") << "Tab 3 C" << kStartTexts;
+    QTest::addRow("clear time field") << "Tab*5 12 C" << kStartTexts;
+  }
+  void entry() {
+    QFETCH(QString, steps);
+    QFETCH(QString, texts);
+    run(*w, steps);
+    QCOMPARE(fieldTexts(*w), texts);
+  }
+
+  void entryFocusAndPressFlash() {
+    run(*w, "Einheit 1 ,");
+    QCOMPARE(QApplication::focusWidget(), w->control(Ctl::btnSum));
+    for (Ctl c : {Ctl::btnLetter1, Ctl::btnDecimalpoint}) QCOMPARE(w->BackColor(c), kButtonFace);
+    // Enter now runs "=": "1," minutes read as 1 and shown again.
+    run(*w, "key:Enter");
+    QCOMPARE(fieldTexts(*w), QString("1|0|0|0|0|00:01:00"));
+  }
+
+  void clearEverything_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addRow("input field hh:mm:ss") << "Tab*5 12:3";
+    QTest::addRow("unit months") << "Einheit*5 4";
+    QTest::addRow("pending minus") << "10 - 3";
+    QTest::addRow("negative result") << "20 - 50 =";
+    QTest::addRow("count field after a result") << "Einheit 2 + 1 = Tab*2 7";
+  }
+  void clearEverything() {
+    QFETCH(QString, steps);
+    run(*w, steps);
+    QVERIFY(snapshot(*w) != startSnapshot);
+    run(*w, "CE");
+    QCOMPARE(snapshot(*w), startSnapshot);
+  }
+
+  void disabledButtonDoesNothing_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("target");
+    QTest::addRow("colon at start") << "" << "btnDoublepoint";
+    QTest::addRow("comma in seconds") << "12" << "btnDecimalpoint";
+    QTest::addRow("digit after negative") << "20 - 50 =" << "btnLetter(5)";
+    QTest::addRow("equals after negative") << "20 - 50 =" << "btnSum";
+    QTest::addRow("unit in count field") << "Tab 4" << "btnUnit";
+  }
+  void disabledButtonDoesNothing() {
+    QFETCH(QString, steps);
+    QFETCH(QString, target);
+    run(*w, steps);
+    QPushButton* b = button(*w, target);
+    QVERIFY(b && !b->isEnabled());
+    const QString before = snapshot(*w);
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(snapshot(*w), before);
+  }
+
+  // Activation comes again after a message box, another program or the info
+  // window; the offscreen platform only sends it when the active window changes.
+  void laterActivationChangesNothing_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addRow("minutes, count field") << "Einheit 1,5 Tab";
+    QTest::addRow("negative result") << "20 - 50 =";
+  }
+  void laterActivationChangesNothing() {
+    QFETCH(QString, steps);
+    run(*w, steps);
+    const QString before = snapshot(*w);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QCOMPARE(snapshot(*w), before);
+  }
+
+  void windowFrame() {
+    QCOMPARE(w->objectName(), QString("frmMain"));
+    QCOMPARE(w->windowTitle(), QString("Tivaro"));
+    QCOMPARE(w->centralWidget()->size(), QSize(6300 / 15, 7980 / 15));
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!w->windowIcon().isNull());
+    QCOMPARE(w->control(Ctl::lblYears)->font().pointSizeF(), 9.75);
+    QVERIFY(!w->control(Ctl::lblYears)->font().bold());
+    QVERIFY(w->control(Ctl::btnLetter7)->font().bold());
+    QVERIFY(!button(*w, "btnBack")->icon().isNull());
+  }
+
+  void geometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("twips");
+    QTest::addRow("fraDezimal") << "fraDezimal" << "client" << QRect(120, 2760, 6015, 1575);
+    QTest::addRow("lblHhmmss") << "lblHhmmss" << "fraZeit" << QRect(120, 2160, 3015, 375);
+    QTest::addRow("lblHhmmss1") << "lblHhmmss1" << "fraZeit" << QRect(3360, 2160, 2535, 375);
+    QTest::addRow("lblUnit") << "lblUnit" << "fraDezimal" << QRect(120, 720, 5775, 735);
+    QTest::addRow("lblAyear") << "lblAyear" << "fraDezimal" << QRect(240, 960, 495, 255);
+    QTest::addRow("btnBack") << "btnBack" << "client" << QRect(4080, 4560, 1455, 495);
+    QTest::addRow("btnLetter(3)") << "btnLetter(3)" << "client" << QRect(240, 6360, 855, 495);
+    QTest::addRow("btnTab") << "btnTab" << "client" << QRect(2160, 6960, 1815, 495);
+  }
+  void geometry() {
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, twips);
+    auto* c = w->findChild<QWidget*>(name);
+    QVERIFY(c);
+    QCOMPARE(c->parentWidget()->objectName(), container);
+    QCOMPARE(c->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+  }
+
+  void indicatorsInFrontOfPanel() {
+    QWidget* panel = w->control(Ctl::lblUnit);
+    QWidget* second = w->control(Ctl::lblASecond);
+    const QPoint inside = second->geometry().center();
+    QCOMPARE(panel->parentWidget()->childAt(inside), second);
+  }
+
+  void toolTips_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tip");
+    QTest::addRow("C") << "btnClear" << "Entf";
+    QTest::addRow("CE") << "btnClearext" << "Esc";
+    QTest::addRow("Einheit") << "btnUnit" << "Einheit (F2)";
+    QTest::addRow("time field") << "lblHhmmss" << "Stunde:Minute:Sekunde";
+    QTest::addRow("digit") << "btnLetter(1)" << "";
+  }
+  void toolTips() {
+    QFETCH(QString, name);
+    QFETCH(QString, tip);
+    QCOMPARE(w->findChild<QWidget*>(name)->toolTip(), tip);
+  }
+
+  void accessibleNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("spoken");
+    QTest::addRow("years") << "lblYears" << "Jahre";
+    QTest::addRow("time") << "lblHhmmss" << "Stunden:Minuten:Sekunden";
+    QTest::addRow("decimal") << "lblInputDecimal" << "Dezimal";
+    QTest::addRow("back") << "btnBack" << "Rücktaste";
+    QTest::addRow("unit") << "btnUnit" << "Einheit";
+    QTest::addRow("digit") << "btnLetter(0)" << "0";
+    QTest::addRow("equals") << "btnSum" << "=";
+  }
+  void accessibleNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, spoken);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w->findChild<QWidget*>(name));
+    QVERIFY(a);
+    QCOMPARE(a->text(QAccessible::Name), spoken);
+  }
+
+  void menus() {
+    const auto menus = w->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    QStringList titles;
+    for (QAction* a : w->menuBar()->actions()) titles << a->text();
+    QCOMPARE(titles, QStringList({"Bearbeiten", "?"}));
+    auto* help = w->findChild<QMenu*>("mnuhelp");
+    QVERIFY(help);
+    QStringList items;
+    for (QAction* a : help->actions()) items << (a->isSeparator() ? "-" : a->text()) + "/" + a->objectName();
+    QCOMPARE(items, QStringList({"Hilfe/mnuhelphelp", "-/mnustripline1", "Info/mnuinfo"}));
+    auto* copy = w->findChild<QAction*>("mnueditcopy");
+    auto* paste = w->findChild<QAction*>("mnueditpaste");
+    QVERIFY(copy && paste);
+    QCOMPARE(copy->text(), QString("Kopieren"));
+    QCOMPARE(paste->text(), QString("Einfügen"));
+    QCOMPARE(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(paste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+  }
+
+  void backColor_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<int>("backRole");  // -1: the code is an RGB value
+    QTest::addColumn<int>("textRole");
+    QTest::addRow("field, window background") << "lblYears" << uint(0x80000005) << int(QPalette::Base) << int(QPalette::Text);
+    QTest::addRow("field, button face") << "lblInputDecimal" << uint(0x8000000F) << int(QPalette::Button) << int(QPalette::ButtonText);
+    QTest::addRow("indicator, 3D dark shadow") << "lblAhour" << uint(0x80000015) << int(QPalette::Shadow) << int(QPalette::BrightText);
+    QTest::addRow("digit, 3D dark shadow") << "btnLetter(4)" << uint(0x80000015) << int(QPalette::Shadow) << int(QPalette::BrightText);
+    QTest::addRow("digit, window background") << "btnLetter(4)" << uint(0x80000005) << int(QPalette::Base) << int(QPalette::Text);
+    QTest::addRow("panel, RGB") << "lblUnit" << uint(0x000080FF) << -1 << -1;
+  }
+  void backColor() {
+    QFETCH(QString, name);
+    QFETCH(uint, code);
+    QFETCH(int, backRole);
+    QFETCH(int, textRole);
+    const Ctl c = *ctlByName(name.toStdString());
+    w->setBackColor(c, code);
+    QCOMPARE(w->BackColor(c), Color(code));
+    QWidget* widget = w->control(c);
+    const QPalette theme = w->palette();
+    if (backRole < 0) {
+      QCOMPARE(drawnBack(widget), QColor(0xFF, 0x80, 0x00));
+    } else {
+      QCOMPARE(drawnBack(widget), theme.color(QPalette::ColorRole(backRole)));
+      QCOMPARE(drawnText(widget), theme.color(QPalette::ColorRole(textRole)));
+    }
+  }
+
+  // A standard button keeps the system's button colours; only its code changes.
+  void standardButtonKeepsSystemColours() {
+    QPushButton* comma = button(*w, "btnDecimalpoint");
+    const QColor before = comma->palette().color(QPalette::Button);
+    w->setBackColor(Ctl::btnDecimalpoint, k3DDarkShadow);
+    QCOMPARE(w->BackColor(Ctl::btnDecimalpoint), k3DDarkShadow);
+    QCOMPARE(comma->palette().color(QPalette::Button), before);
+  }
+
+  void darkThemeStaysReadable() {
+    const QPalette light = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+    dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Shadow, QColor(0x05, 0x05, 0x05));
+    dark.setColor(QPalette::BrightText, QColor(0xff, 0xff, 0xff));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();  // the change reaches the widgets as posted events
+    run(*w, "Tab");  // a highlighted and a plain field of each kind
+    for (Ctl c : {Ctl::lblInputDecimal, Ctl::lblYears, Ctl::lblHhmmss, Ctl::lblUnit, Ctl::lblASecond, Ctl::btnLetter5}) {
+      QWidget* widget = w->control(c);
+      QVERIFY2(luminance(drawnBack(widget)) < 0.1, widget->objectName().toLatin1());
+      QVERIFY2(contrast(drawnBack(widget), drawnText(widget)) > 7.0, widget->objectName().toLatin1());
+    }
+    QCOMPARE(drawnBack(w->control(Ctl::lblYears)), dark.color(QPalette::Base));
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    QCOMPARE(drawnBack(w->control(Ctl::lblYears)), light.color(QPalette::Base));
+  }
+
+  void keys_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<QString>("field");
+    // Each key runs once, also when a button has the focus and the key would
+    // travel on to its parents.
+    QTest::addRow("digit key") << "key:5" << "5|0|0|0|0|00:00:00" << "lblInputDecimal";
+    QTest::addRow("digit key, focus on CE") << "CE key:5 key:7" << "57|0|0|0|0|00:00:00" << "lblInputDecimal";
+    QTest::addRow("Tab key runs the field step") << "CE key:Tab" << kStartTexts << "lblYears";
+    QTest::addRow("Enter presses =") << "90 + 30 key:Enter" << "120|0|0|0|0|00:02:00" << "lblInputDecimal";
+    QTest::addRow("keypad Enter presses =") << "90 + 30 key:KPEnter" << "120|0|0|0|0|00:02:00" << "lblInputDecimal";
+    QTest::addRow("Enter, no focused button") << "paste:90 key:Enter" << "90|0|0|0|0|00:01:30" << "lblInputDecimal";
+    QTest::addRow("Enter presses the focused button") << "12 Tab key:Enter" << "12|0|0|0|0|00:00:12" << "lblMonths";
+    QTest::addRow("Enter with = disabled") << "20 - 50 = key:Enter" << "Negative Zeit|0|0|0|0|00:00:00" << "lblInputDecimal";
+    QTest::addRow("Esc after negative") << "20 - 50 = key:Esc" << kStartTexts << "lblInputDecimal";
+    QTest::addRow("copy and paste shortcuts") << "12 key:Ctrl+C CE key:Ctrl+V" << "12|0|0|0|0|00:00:00" << "lblInputDecimal";
+  }
+  void keys() {
+    QFETCH(QString, steps);
+    QFETCH(QString, texts);
+    QFETCH(QString, field);
+    run(*w, steps);
+    QCOMPARE(fieldTexts(*w), texts);
+    QCOMPARE(inputField(*w), field);
+  }
+
+  void tabKeyKeepsFocus() {
+    run(*w, "CE");
+    QWidget* focus = QApplication::focusWidget();
+    QCOMPARE(focus, w->control(Ctl::btnClearext));
+    run(*w, "key:Tab key:Tab");
+    QCOMPARE(QApplication::focusWidget(), focus);
+    QCOMPARE(inputField(*w), QString("lblMonths"));
+  }
+
+  void keysInOtherWindowsStayThere() {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTest::keyClick(&other, Qt::Key_5);
+    QTest::keyClick(&other, Qt::Key_Escape);
+    QTest::keyClick(&other, Qt::Key_Tab);
+    QCOMPARE(snapshot(*w), startSnapshot);
+  }
+
+  void clipboard() {
+    run(*w, "Einheit 1,5 key:Ctrl+C");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,5"));
+    QGuiApplication::clipboard()->clear();
+    QCOMPARE(w->ClipboardGetText(), Text());
+  }
+
+  void appPath() {
+    const QString path = QString::fromStdU16String(w->AppPath());
+    QCOMPARE(path, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
+    QVERIFY(!path.endsWith('/'));
+  }
+
+  void closeUnloads() {
+    run(*w, "90 Einheit");
+    QVERIFY(w->logic().hasCaculate());
+    QVERIFY(w->close());
+    QVERIFY(!w->logic().hasCaculate());
+    QVERIFY(!w->logic().hasHelp());
+  }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
