@@ -51,7 +51,7 @@ STEPS = [
     (["F2"], "0,5"),                               # minutes
     (["Backspace", "Backspace", "KP1", "KPDecimal", "KP5"], "1,5"),  # keypad decimal key gives ','
     (["Enter"], "1,7"),                            # Enter on "=": 12 s + 90 s in minutes
-    (["Tab"] * 5, "00:01:42"),                     # Tab steps the fields, not the focus
+    (["Tab"] * 5, "00:01:42"),                     # Tab steps the fields: the time field shows 102 s
     (["Delete", "0", "1", "Shift", "KP3", "KP0", "Shift", "0", "0"], "01:30:00"),  # Shift is ':'
     (["Ctrl+Shift"], "01:30:00"),                  # Shift while Ctrl is held: no colon
     (["Tab"], "90"),                               # back to the decimal field, in minutes
@@ -261,14 +261,14 @@ class Session:
 
     def logs(self):
         out = []
+        server_log = os.path.join(self.tmp, "xorg.server.log")
         for name, _, log in self.procs:
-            if name == "xorg":
+            if name == "xorg" and os.path.exists(server_log):
                 continue  # its own log file follows
             with open(log, errors="replace") as f:
                 text = f.read().strip()
             if text:
                 out.append(f"--- {name} output (last lines) ---\n" + "\n".join(text.splitlines()[-25:]))
-        server_log = os.path.join(self.tmp, "xorg.server.log")
         if os.path.exists(server_log):
             with open(server_log, errors="replace") as f:
                 # without input drivers the server always misses these; XTEST needs none

@@ -294,6 +294,7 @@ void WindowKeysTest::shiftTabInTheTimeFieldAppendsTheColonFirst() {
 void WindowKeysTest::f1OpensTheHelp() {
   const QString before = state(*w);
   QVERIFY(!w->logic().hasHelp());
+  BoxCloser boxes;  // a viewer that cannot find its file may say so
   type(*w, "F1");
   QVERIFY(w->logic().hasHelp());
   QCOMPARE(state(*w), before);
