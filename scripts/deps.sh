@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation locales
   xvfb xauth xdotool xclip openbox x11-xkb-utils x11-xserver-utils x11-apps
-  xserver-xorg-core xserver-xorg-video-dummy xserver-xorg-input-libinput
+  xserver-xorg-core xserver-xorg-video-dummy
   python3 python3-xlib
   clang libclang-rt-14-dev
 )
