@@ -1,6 +1,8 @@
 #include "icons.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
+#include <QPalette>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -13,6 +15,11 @@ namespace {
 
 using PaintFn = void (*)(QPainter&, const QRectF&, const QColor& ink, const QColor& accent);
 
+// Where the ink comes from: the clock is a picture with its own colours; the
+// arrow is black unless the theme's button text is light (a dark theme), where
+// black would vanish on the button.
+enum class Ink { Black, ButtonText };
+
 // Sizes offered to the window system (X11 picks its _NET_WM_ICON set from these).
 const QList<QSize> kOfferedSizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
 
@@ -20,7 +27,7 @@ const QList<QSize> kOfferedSizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64,
 // scaling one bitmap, so hour marks and arrow edges land on whole pixels.
 class PaintedIconEngine final : public QIconEngine {
  public:
-  PaintedIconEngine(PaintFn fn, QString key) : fn_(fn), key_(std::move(key)) {}
+  PaintedIconEngine(PaintFn fn, Ink ink, QString key) : fn_(fn), ink_(ink), key_(std::move(key)) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
     // Keep the picture square and centred in whatever rectangle we get.
@@ -29,7 +36,12 @@ class PaintedIconEngine final : public QIconEngine {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     if (mode == QIcon::Disabled) painter->setOpacity(0.35);
-    fn_(*painter, square, Qt::black, mode == QIcon::Disabled ? QColor(Qt::black) : QColor(0xd0, 0x10, 0x10));
+    QColor ink(Qt::black);
+    if (ink_ == Ink::ButtonText) {
+      const QColor text = QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+      if (text.lightness() > 128) ink = text;
+    }
+    fn_(*painter, square, ink, mode == QIcon::Disabled ? ink : QColor(0xd0, 0x10, 0x10));
     painter->restore();
   }
 
@@ -53,11 +65,12 @@ class PaintedIconEngine final : public QIconEngine {
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return kOfferedSizes; }
   QString key() const override { return key_; }
-  QIconEngine* clone() const override { return new PaintedIconEngine(fn_, key_); }
+  QIconEngine* clone() const override { return new PaintedIconEngine(fn_, ink_, key_); }
   bool isNull() override { return false; }
 
  private:
   PaintFn fn_;
+  Ink ink_;
   QString key_;
 };
 
@@ -127,8 +140,10 @@ void paintBackArrow(QPainter& p, const QRectF& area, const QColor& ink, const QC
 
 }  // namespace
 
-QIcon clockIcon() { return QIcon(new PaintedIconEngine(paintClock, QStringLiteral("tivaro-clock"))); }
+QIcon clockIcon() { return QIcon(new PaintedIconEngine(paintClock, Ink::Black, QStringLiteral("tivaro-clock"))); }
 
-QIcon backArrowIcon() { return QIcon(new PaintedIconEngine(paintBackArrow, QStringLiteral("tivaro-back-arrow"))); }
+QIcon backArrowIcon() {
+  return QIcon(new PaintedIconEngine(paintBackArrow, Ink::ButtonText, QStringLiteral("tivaro-back-arrow")));
+}
 
 }  // namespace tivaro::shell

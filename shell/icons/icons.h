@@ -10,7 +10,8 @@ namespace tivaro::shell {
 // and the information window.
 QIcon clockIcon();
 
-// Black arrow pointing left on a transparent background; the back button.
+// Arrow pointing left on a transparent background, the back button: black,
+// or the theme's button text colour where that is light (a dark theme).
 QIcon backArrowIcon();
 
 }  // namespace tivaro::shell

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -119,7 +120,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), logic_(*this) {
   // Fixed client area below the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
-  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  // Centred by the client area: the frame is the window manager's and not
+  // known before the window is mapped.
+  if (const QScreen* s = screen())
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
 
   qApp->installEventFilter(this);
 }
@@ -313,19 +317,9 @@ Text MainWindow::AppPath() const {
   return toText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
 }
 
-void MainWindow::ShowInfoModal() {
-#ifdef HAVE_TIVARO_INFO
-  showInfoModal();
-#endif
-}
+void MainWindow::ShowInfoModal() { showInfoModal(); }
 
-void MainWindow::ShowHelp(TextView chmPath, TextView topic) {
-#ifdef HAVE_TIVARO_HELPLAUNCHER
-  showHelp(toQString(chmPath), toQString(topic));
-#else
-  (void)chmPath, (void)topic;
-#endif
-}
+void MainWindow::ShowHelp(TextView chmPath, TextView topic) { showHelp(toQString(chmPath), toQString(topic)); }
 
 // ---- events -------------------------------------------------------------------
 
