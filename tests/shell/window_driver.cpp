@@ -165,7 +165,7 @@ void MessageBoxCatcher::check() {
                   buttons.size() == 1 && box->standardButton(buttons.front()) == QMessageBox::Ok});
   // Keys typed into the box belong to the box.
   QTest::keyClick(box, Qt::Key_5);
-  QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClick(box, Qt::Key_7);
   box->button(QMessageBox::Ok)->click();
 }
 

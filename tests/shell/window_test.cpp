@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "window_driver.h"
 
@@ -137,17 +138,30 @@ class WindowTest : public QObject {
   // window; the offscreen platform only sends it when the active window changes.
   void laterActivationChangesNothing_data() {
     QTest::addColumn<QString>("steps");
-    QTest::addRow("minutes, count field") << "Einheit 1,5 Tab";
-    QTest::addRow("negative result") << "20 - 50 =";
+    QTest::addColumn<bool>("viaInfo");  // else another window takes the activation
+    QTest::addRow("minutes, count field") << "Einheit 1,5 Tab" << false;
+    QTest::addRow("negative result") << "20 - 50 =" << false;
+    QTest::addRow("info window, minutes") << "Einheit 1,5 Tab" << true;
+    QTest::addRow("info window, negative result") << "20 - 50 =" << true;
   }
   void laterActivationChangesNothing() {
     QFETCH(QString, steps);
+    QFETCH(bool, viaInfo);
     run(*w, steps);
     const QString before = snapshot(*w);
     QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    if (viaInfo) {
+      bool closed = false;
+      QTimer::singleShot(0, [&closed] {
+        if (QWidget* info = QApplication::activeModalWidget()) closed = info->close();
+      });
+      w->findChild<QAction*>("mnuinfo")->trigger();
+      QVERIFY(closed);
+    } else {
+      other.show();
+      other.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QCOMPARE(snapshot(*w), before);
@@ -283,10 +297,11 @@ class WindowTest : public QObject {
   // A standard button keeps the system's button colours; only its code changes.
   void standardButtonKeepsSystemColours() {
     QPushButton* comma = button(*w, "btnDecimalpoint");
-    const QColor before = comma->palette().color(QPalette::Button);
+    const QPalette before = comma->palette();
     w->setBackColor(Ctl::btnDecimalpoint, k3DDarkShadow);
     QCOMPARE(w->BackColor(Ctl::btnDecimalpoint), k3DDarkShadow);
-    QCOMPARE(comma->palette().color(QPalette::Button), before);
+    QVERIFY(comma->palette() == before);
+    QVERIFY(!comma->autoFillBackground());
   }
 
   void darkThemeStaysReadable() {

@@ -1,0 +1,368 @@
+// Drives the main window's operations in any order, with any clipboard text,
+// and checks after every step what must hold whatever the user did.
+//
+// Input: one operation per byte; unknown bytes are skipped, so a readable text
+// is a calculation ("15U" is 1, 5, "Einheit"; "!5" the key 5):
+//   0-9 , : + - = U T C E B   click on a digit, ",", ":", "+", "-", "=",
+//                             "Einheit", "Tab", "C", "CE", back (ignored while
+//                             the button is disabled, as a real click is)
+//   !x        the key for x: 0-9 , : + - = U T C E B as above, '.' keypad
+//             decimal, 'H' F1, 'R' Enter; any other byte is its own key code
+//   #x        the key with the code of byte x (96-105 are the keypad digits)
+//   ^x        the shift state x & 7 for the next key
+//   c         "Kopieren"
+//   v...\n    "Einfügen" with the UTF-8 text up to the next newline (or the end)
+//   V         "Einfügen" of whatever the clipboard holds
+//   i         "Info" (the window is activated again afterwards)
+//   h         "Hilfe"
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "calculator/frmMain.h"
+#include "memory_view.h"
+#include "time/numtext.h"
+#include "time/units.h"
+
+using namespace tivaro;
+using tivaro::fuzz::Display;
+using tivaro::fuzz::MemoryView;
+
+namespace {
+
+struct Vars {
+  double dblSeconds, dblSeconds1;
+  Text strOperator, strUniton;
+  Bool16 blnDisplaychange;
+  bool operator==(const Vars&) const = default;
+};
+
+struct State {
+  Display d;
+  Vars v;
+  bool operator==(const State&) const = default;
+};
+
+enum class Kind {
+  Edit,     // digit, comma, colon, back, clear: one field's text, nothing else
+  Numbers,  // unit step, field step, "+", "-", "=": read, compute, write numbers
+  Clear,    // "CE"
+  Copy,
+  Paste,
+  Quiet,    // help, a key outside the key table: nothing changes
+  Other,    // activation
+};
+
+constexpr Ctl kIndicators[] = {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday,
+                               Ctl::lblAweek,   Ctl::lblAmonth,  Ctl::lblAyear};
+constexpr Ctl kLockable[] = {Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,  Ctl::btnLetter2,
+                             Ctl::btnLetter3, Ctl::btnLetter4, Ctl::btnLetter5,  Ctl::btnLetter6,
+                             Ctl::btnLetter7, Ctl::btnLetter8, Ctl::btnLetter9,  Ctl::btnOperat1,
+                             Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,
+                             Ctl::btnDecimalpoint, Ctl::btnTab};
+constexpr KeyPattern kPatterns[] = {kDecimalSecondsPattern, kDecimalUnitPattern, kCountFieldPattern,
+                                    kTimeFieldPattern, kNegativeResultPattern};
+
+std::size_t ix(Ctl c) { return static_cast<std::size_t>(c); }
+
+[[noreturn]] void fail(int step, const char* what, const State& s) {
+  std::fprintf(stderr, "\nInvariant broken after step %d: %s\n", step, what);
+  for (std::size_t c = 0; c < 6; ++c)
+    std::fprintf(stderr, "  %-16s \"%s\" colour %08X\n", std::string(kCtlNames[c]).c_str(),
+                 toUtf8(s.d.caption[c]).c_str(), s.d.color[c]);
+  std::fprintf(stderr, "  strUniton \"%s\" strOperator \"%s\" dblSeconds %.17g dblSeconds1 %.17g\n",
+               toUtf8(s.v.strUniton).c_str(), toUtf8(s.v.strOperator).c_str(), s.v.dblSeconds,
+               s.v.dblSeconds1);
+  std::abort();
+}
+
+// The enabled state Keylock leaves for a pattern.
+bool lockMatches(const Display& d, const KeyPattern& p) {
+  auto on = [&](Ctl c, Bool16 flag) { return d.enabled[ix(c)] == (flag == kTrue ? kFalse : kTrue); };
+  bool ok = on(Ctl::btnUnit, p.sDRG) && on(Ctl::btnOperat1, p.scaculate) && on(Ctl::btnOperat2, p.scaculate) &&
+            on(Ctl::btnSum, p.scaculate) && on(Ctl::btnDoublepoint, p.sdoublepoint) &&
+            on(Ctl::btnClear, p.sclear) && on(Ctl::btnDecimalpoint, p.blnSDecimalpoint) && on(Ctl::btnTab, p.stab);
+  for (int k = 0; k < 10 && ok; ++k) ok = on(*btnLetter(k), p.sLetter);
+  return ok;
+}
+
+bool containsNonFinite(const Text& t) {
+  auto lower = [](char16_t c) { return static_cast<char16_t>(c >= u'A' && c <= u'Z' ? c + 32 : c); };
+  for (std::size_t k = 0; k + 3 <= t.size(); ++k) {
+    const char16_t a = lower(t[k]), b = lower(t[k + 1]), c = lower(t[k + 2]);
+    if ((a == u'i' && b == u'n' && c == u'f') || (a == u'n' && b == u'a' && c == u'n')) return true;
+  }
+  return false;
+}
+
+// Equal but for the text of one field.
+bool sameExceptCaption(const State& a, const State& b, std::optional<Ctl> field) {
+  if (!(a.v == b.v && a.d.color == b.d.color && a.d.visible == b.d.visible && a.d.enabled == b.d.enabled))
+    return false;
+  for (std::size_t c = 0; c < kCtlCount; ++c)
+    if ((!field || c != ix(*field)) && a.d.caption[c] != b.d.caption[c]) return false;
+  return true;
+}
+
+// The time text as the breakdown writes it: three number texts joined by ':'.
+bool isBreakdownTime(TextView t) {
+  const auto a = t.find(u':');
+  if (a == TextView::npos) return false;
+  const auto b = t.find(u':', a + 1);
+  if (b == TextView::npos || t.find(u':', b + 1) != TextView::npos) return false;
+  return isNumeric(t.substr(0, a)) && isNumeric(t.substr(a + 1, b - a - 1)) && isNumeric(t.substr(b + 1));
+}
+
+// A field text an operation that writes numbers may leave behind.
+bool isWrittenText(Ctl field, const Text& t) {
+  if (t == kNegativeTime) return true;
+  if (field == Ctl::lblHhmmss) return isTimeText(t) || isBreakdownTime(t);
+  return isNumeric(t);
+}
+
+class Run {
+ public:
+  Run() {
+    form.Activate();
+    start = state();
+    check(0, Kind::Clear);  // the first activation leaves the state "CE" leaves
+  }
+
+  State state() const {
+    return {view.d, {form.dblSeconds, form.dblSeconds1, form.strOperator, form.strUniton, form.blnDisplaychange}};
+  }
+
+  std::optional<Ctl> inputField() const {
+    for (Ctl c : kFields)
+      if (view.d.color[ix(c)] == kWindowBackground) return c;
+    return std::nullopt;
+  }
+
+  void click(Ctl c, Kind k) {
+    kind = k;
+    if (view.d.enabled[ix(c)] == kTrue) form.click(c);
+    else kind = Kind::Quiet;
+  }
+
+  void key(std::int16_t code, std::int16_t shift) {
+    const std::int16_t sent = code;
+    kind = keyKind(code, shift);
+    form.Form_KeyDown(code, shift);
+    if (code == 0 && sent != 0) kind = Kind::Quiet;  // swallowed by the key filter
+  }
+
+  static Kind keyKind(std::int16_t code, std::int16_t shift) {
+    if ((code >= vk::Digit0 && code <= vk::Digit9) || (code >= vk::Numpad0 && code <= vk::Numpad9) ||
+        code == vk::Comma || code == vk::Decimal || code == vk::Back || code == vk::Delete ||
+        (code == vk::Shift && shift == kShiftMask))
+      return Kind::Edit;
+    if (code == vk::Escape) return Kind::Clear;
+    if (code == vk::F2 || code == vk::Tab || code == vk::Add || code == vk::Subtract || code == vk::Separator)
+      return Kind::Numbers;
+    return Kind::Quiet;  // F1 and everything outside the key table
+  }
+
+  // After one operation: `before` is the state it started from.
+  void check(int step, Kind k, const State* before = nullptr, std::optional<Ctl> editTarget = {}) {
+    const State s = state();
+    const Display& d = s.d;
+    auto broken = [&](const char* what) { fail(step, what, s); };
+
+    if (view.focusRefused) broken("focus moved to a disabled button");
+    if (view.badMessage) broken("a message other than the two warnings");
+    if (!std::isfinite(s.v.dblSeconds) || !std::isfinite(s.v.dblSeconds1)) broken("seconds value not finite");
+    if (s.v.blnDisplaychange != kFalse) broken("blnDisplaychange left True");
+    if (!s.v.strOperator.empty() && s.v.strOperator != kOperatorPlus && s.v.strOperator != kOperatorMinus)
+      broken("strOperator not Plus, Minus or empty");
+
+    int highlighted = 0;
+    for (Ctl c : kFields) {
+      if (d.color[ix(c)] == kWindowBackground) ++highlighted;
+      else if (d.color[ix(c)] != kButtonFace) broken("a field neither highlighted nor plain");
+    }
+    if (highlighted != 1) broken("not exactly one field highlighted");
+    const Ctl input = *inputField();
+
+    const Color panel = input == Ctl::lblInputDecimal ? kWindowBackground : kButtonFace;
+    if (d.color[ix(Ctl::lblUnit)] != panel) broken("unit panel colour does not follow the input field");
+    for (Ctl c : kIndicators)
+      if (d.color[ix(c)] != panel) broken("indicator colour does not follow the input field");
+
+    const Unit* u = findUnit(s.v.strUniton);
+    if (!u) broken("unit code not one of the seven");
+    int shown = 0;
+    for (Ctl c : kIndicators) shown += d.visible[ix(c)] == kTrue;
+    if (shown != 1 || d.visible[ix(*ctlByName(u->indicator))] != kTrue)
+      broken("visible indicator is not the one of the unit code");
+
+    bool known = false;
+    for (const KeyPattern& p : kPatterns) known = known || lockMatches(d, p);
+    if (!known) broken("key lock in none of the five patterns");
+    if (d.enabled[ix(Ctl::btnClearext)] != kTrue || d.enabled[ix(Ctl::btnBack)] != kTrue)
+      broken("CE or back disabled");
+    for (std::size_t c = ix(Ctl::btnUnit); c < kCtlCount; ++c)
+      if (d.color[c] != kButtonFace) broken("a button kept its press flash colour");
+
+    for (const Text& t : d.caption)
+      if (containsNonFinite(t)) broken("inf or nan in a field");
+
+    if (k == Kind::Clear && !(s == start)) broken("CE did not give the start state");
+    if (!before) return;
+
+    // A warning leaves every state as it was.
+    if (view.messages > 0 && !(s == *before)) broken("state changed by an operation that warned");
+
+    switch (k) {
+      case Kind::Edit: {
+        if (!sameExceptCaption(s, *before, editTarget)) broken("entry editing changed more than its field's text");
+        break;
+      }
+      case Kind::Paste: {
+        if (!sameExceptCaption(s, *before, input)) broken("paste changed more than the input field's text");
+        if (s != *before && !(input == Ctl::lblHhmmss ? isTimeText(d.caption[ix(input)])
+                                                      : isNumeric(d.caption[ix(input)])))
+          broken("paste put in a text its check refuses");
+        break;
+      }
+      case Kind::Copy:
+        if (!(s == *before)) broken("copy changed the window");
+        if (view.clipboard != d.caption[ix(input)]) broken("copy did not put the input field's text");
+        break;
+      case Kind::Quiet:
+        if (!(s == *before)) broken("an operation without effect changed the window");
+        break;
+      case Kind::Numbers:
+      case Kind::Clear: {
+        // What these operations write must be readable by the next one.
+        for (Ctl c : kFields)
+          if (view.written.test(ix(c)) && !isWrittenText(c, d.caption[ix(c)]))
+            broken("an operation wrote a text the reading rule cannot read");
+        // After a complete rewrite, or after the field step has read all five
+        // time fields back into the decimal field, every field is readable.
+        bool all = true;
+        for (Ctl c : kFields) all = all && view.written.test(ix(c));
+        const bool backToDecimal = before->d.color[ix(Ctl::lblHhmmss)] == kWindowBackground &&
+                                   input == Ctl::lblInputDecimal;
+        if (all || backToDecimal)
+          for (Ctl c : kFields)
+            if (d.caption[ix(c)] == kNegativeTime || !isWrittenText(c, d.caption[ix(c)]))
+              broken("a field unreadable right after the display was rewritten");
+        break;
+      }
+      case Kind::Other:
+        break;
+    }
+  }
+
+  MemoryView view;
+  frmMain form{view};
+  State start;
+  Kind kind = Kind::Quiet;
+};
+
+std::int16_t keyFor(std::uint8_t x) {
+  if (x >= '0' && x <= '9') return static_cast<std::int16_t>(vk::Digit0 + (x - '0'));
+  switch (x) {
+    case ',': return vk::Comma;
+    case '.': return vk::Decimal;
+    case ':': return vk::Shift;
+    case '+': return vk::Add;
+    case '-': return vk::Subtract;
+    case '=': return vk::Separator;
+    case 'U': return vk::F2;
+    case 'T': return vk::Tab;
+    case 'C': return vk::Delete;
+    case 'E': return vk::Escape;
+    case 'B': return vk::Back;
+    case 'H': return vk::F1;
+    case 'R': return 13;
+    default: return x;
+  }
+}
+
+std::optional<Ctl> buttonFor(std::uint8_t x) {
+  if (x >= '0' && x <= '9') return btnLetter(x - '0');
+  switch (x) {
+    case ',': return Ctl::btnDecimalpoint;
+    case ':': return Ctl::btnDoublepoint;
+    case '+': return Ctl::btnOperat1;
+    case '-': return Ctl::btnOperat2;
+    case '=': return Ctl::btnSum;
+    case 'U': return Ctl::btnUnit;
+    case 'T': return Ctl::btnTab;
+    case 'C': return Ctl::btnClear;
+    case 'E': return Ctl::btnClearext;
+    case 'B': return Ctl::btnBack;
+    default: return std::nullopt;
+  }
+}
+
+Kind clickKind(Ctl c) {
+  switch (c) {
+    case Ctl::btnClearext: return Kind::Clear;
+    case Ctl::btnUnit:
+    case Ctl::btnTab:
+    case Ctl::btnOperat1:
+    case Ctl::btnOperat2:
+    case Ctl::btnSum: return Kind::Numbers;
+    default: return Kind::Edit;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Run run;
+  std::int16_t shift = 0;
+  int step = 0;
+  for (std::size_t p = 0; p < size;) {
+    const std::uint8_t op = data[p++];
+    const State before = run.state();
+    const std::optional<Ctl> input = run.inputField();
+    std::optional<Ctl> editTarget = input;
+    run.view.beginStep();
+
+    if (auto b = buttonFor(op)) {
+      if (*b == Ctl::btnDoublepoint) editTarget = Ctl::lblHhmmss;
+      run.click(*b, clickKind(*b));
+    } else if (op == '!' || op == '#') {
+      if (p >= size) break;
+      const std::uint8_t x = data[p++];
+      const std::int16_t code = op == '!' ? keyFor(x) : x;
+      const std::int16_t s = (op == '!' && x == ':') ? kShiftMask : shift;
+      if (code == vk::Shift && s == kShiftMask) editTarget = Ctl::lblHhmmss;
+      run.key(code, s);
+      shift = 0;
+    } else if (op == '^') {
+      if (p >= size) break;
+      shift = static_cast<std::int16_t>(data[p++] & 7);
+      continue;
+    } else if (op == 'c') {
+      run.kind = Kind::Copy;
+      run.form.mnueditcopy_Click();
+    } else if (op == 'v' || op == 'V') {
+      if (op == 'v') {
+        std::size_t end = p;
+        while (end < size && data[end] != '\n') ++end;
+        run.view.clipboard = fromUtf8(std::string_view(reinterpret_cast<const char*>(data + p), end - p));
+        p = end < size ? end + 1 : end;
+      }
+      run.kind = Kind::Paste;
+      run.form.mnueditpaste_Click();
+    } else if (op == 'i') {
+      run.kind = Kind::Other;
+      run.form.mnuinfo_Click();
+      run.form.Activate();
+    } else if (op == 'h') {
+      run.kind = Kind::Quiet;
+      run.form.mnuhelphelp_Click();
+    } else {
+      continue;
+    }
+    run.check(++step, run.kind, &before, editTarget);
+  }
+  run.form.Unload();
+  return 0;
+}

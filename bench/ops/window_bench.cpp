@@ -1,0 +1,145 @@
+// What the user feels, through the real main window on the offscreen
+// platform: keys and clicks go in as Qt events, the figures include the
+// widgets' updates and, where named "painted", the repaint that follows.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <cstdio>
+
+#include <benchmark/benchmark.h>
+
+#include "shell/window/mainwindow.h"
+
+using tivaro::Ctl;
+using tivaro::shell::MainWindow;
+
+namespace {
+
+// X keycodes (evdev + 8) of the keys used here, as a real keyboard sends them.
+constexpr quint32 kScan5 = 14, kScanBackspace = 22, kScanTab = 23, kScanF2 = 68;
+
+struct Window {
+  MainWindow w;
+  Window() {
+    w.show();
+    w.activateWindow();
+    QCoreApplication::processEvents();
+  }
+  QAbstractButton* button(const char* name) { return w.findChild<QAbstractButton*>(QLatin1String(name)); }
+  QLabel* label(const char* name) { return w.findChild<QLabel*>(QLatin1String(name)); }
+  QAction* action(const char* name) { return w.findChild<QAction*>(QLatin1String(name)); }
+  void click(const char* name) { button(name)->click(); }
+  // A key press delivered where the toolkit would deliver it: the focus widget.
+  void key(int qtKey, quint32 scan, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, scan, 0, 0, text);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QApplication::sendEvent(target, &press);
+  }
+  void clear() { click("btnClearext"); }
+};
+
+void paint() { QCoreApplication::processEvents(); }
+
+// Counts the widgets painted, to show what an operation makes Qt redraw.
+class PaintCounter : public QObject {
+ public:
+  PaintCounter() { qApp->installEventFilter(this); }
+  ~PaintCounter() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && counting) {
+      ++paints;
+      if (trace) std::fprintf(stderr, "paint %s\n", qPrintable(o->objectName()));
+    }
+    return false;
+  }
+  bool counting = false, trace = qEnvironmentVariableIsSet("TIVARO_BENCH_TRACE_PAINT");
+  long paints = 0;
+};
+
+// One keypad calculation: "Einheit" (minutes, so "," is enabled), 1 , 5, F2,
+// Tab six times round the fields, + 3 0 =, repainted; then "CE" for the next
+// round, which the figure includes.
+void BM_KeypadCalculation(benchmark::State& state) {
+  Window win;
+  for (auto _ : state) {
+    win.click("btnUnit");
+    win.click("btnLetter(1)");
+    win.click("btnDecimalpoint");
+    win.click("btnLetter(5)");
+    win.key(Qt::Key_F2, kScanF2);
+    for (int i = 0; i < 6; ++i) win.key(Qt::Key_Tab, kScanTab);
+    win.click("btnOperat(1)");
+    win.click("btnLetter(3)");
+    win.click("btnLetter(0)");
+    win.click("btnSum");
+    paint();
+    win.clear();
+  }
+  if (win.label("lblInputDecimal")->text() != QLatin1String("0")) state.SkipWithError("calculation did not run");
+}
+BENCHMARK(BM_KeypadCalculation);
+
+// One key, digit 5, from arrival to the field's new text. The field goes back
+// to "0" outside the timed part.
+void keyDigit(benchmark::State& state, bool painted) {
+  Window win;
+  QLabel* field = win.label("lblInputDecimal");
+  PaintCounter counter;
+  for (auto _ : state) {
+    counter.counting = true;
+    win.key(Qt::Key_5, kScan5, QStringLiteral("5"));
+    if (painted) paint();
+    counter.counting = false;
+    state.PauseTiming();
+    if (field->text() != QLatin1String("5")) state.SkipWithError("key 5 did not reach the field");
+    win.key(Qt::Key_Backspace, kScanBackspace);
+    paint();
+    state.ResumeTiming();
+  }
+  state.counters["widgets_painted"] = benchmark::Counter(double(counter.paints), benchmark::Counter::kAvgIterations);
+}
+void BM_KeyToField(benchmark::State& state) { keyDigit(state, false); }
+void BM_KeyToFieldPainted(benchmark::State& state) { keyDigit(state, true); }
+BENCHMARK(BM_KeyToField);
+BENCHMARK(BM_KeyToFieldPainted);
+
+// The unit step on 90 seconds, round the seven units and back, repainted.
+void BM_UnitStep(benchmark::State& state) {
+  Window win;
+  win.click("btnLetter(9)");
+  win.click("btnLetter(0)");
+  for (auto _ : state) {
+    win.click("btnUnit");
+    paint();
+  }
+}
+BENCHMARK(BM_UnitStep);
+
+// "Einfügen" of a number into the decimal field, repainted.
+void BM_Paste(benchmark::State& state) {
+  Window win;
+  QApplication::clipboard()->setText(QStringLiteral("5400"));
+  QAction* paste = win.action("mnueditpaste");
+  for (auto _ : state) {
+    paste->trigger();
+    paint();
+  }
+  if (win.label("lblInputDecimal")->text() != QLatin1String("5400")) state.SkipWithError("paste did not run");
+}
+BENCHMARK(BM_Paste);
+
+// The window built, shown and painted once, in process: the part of start-up
+// that is Tivaro's own code and its widgets.
+void BM_WindowStart(benchmark::State& state) {
+  for (auto _ : state) {
+    Window win;
+    paint();
+  }
+}
+BENCHMARK(BM_WindowStart)->Unit(benchmark::kMillisecond);
+
+}  // namespace
