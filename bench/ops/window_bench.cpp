@@ -119,16 +119,22 @@ void BM_UnitStep(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitStep);
 
-// "Einfügen" of a number into the decimal field, repainted.
+// "Einfügen" of a number into the decimal field, repainted. The clipboard
+// alternates between two texts outside the timed part, so every paste changes
+// the field.
 void BM_Paste(benchmark::State& state) {
   Window win;
-  QApplication::clipboard()->setText(QStringLiteral("5400"));
   QAction* paste = win.action("mnueditpaste");
+  const QString texts[] = {QStringLiteral("5400"), QStringLiteral("90")};
+  int n = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    QApplication::clipboard()->setText(texts[n ^= 1]);
+    state.ResumeTiming();
     paste->trigger();
     paint();
   }
-  if (win.label("lblInputDecimal")->text() != QLatin1String("5400")) state.SkipWithError("paste did not run");
+  if (win.label("lblInputDecimal")->text() != texts[n]) state.SkipWithError("paste did not run");
 }
 BENCHMARK(BM_Paste);
 
