@@ -1,7 +1,47 @@
 #include "shell/info/frminfo.h"
 
-namespace tivaro::shell {
+#include <QDialog>
+#include <QLabel>
 
-void showInfoModal() {}
+#include "shell/icons/icons.h"
+
+namespace tivaro::shell {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height,
+              Qt::Alignment align) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(QLatin1String(name));
+  l->setGeometry(px(left), px(top), px(width), px(height));
+  l->setAlignment(align);
+  l->setWordWrap(true);
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(15.75);
+  l->setFont(font);
+  return l;
+}
+
+}  // namespace
+
+void showInfoModal() {
+  // No parent: the window has no owner, as "Info" asks for.
+  QDialog frminfo(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  frminfo.setObjectName(QStringLiteral("frminfo"));
+  frminfo.setWindowTitle(QStringLiteral("Info"));
+  frminfo.setWindowIcon(clockIcon());
+  frminfo.setFixedSize(px(4440), px(2370));
+  frminfo.setAttribute(Qt::WA_QuitOnClose, false);
+
+  label(&frminfo, "lblname", QStringLiteral("Tivaro"), 1320, 480, 1695, 375, Qt::AlignLeft | Qt::AlignTop);
+  label(&frminfo, "lblcopyright", QStringLiteral("Rechner für Zeitdauern\nVersion " TIVARO_VERSION), 360, 1080, 3615, 855,
+        Qt::AlignHCenter | Qt::AlignTop);
+
+  // The whole program waits while it is open; closing it returns here.
+  frminfo.setWindowModality(Qt::ApplicationModal);
+  frminfo.exec();
+}
 
 }  // namespace tivaro::shell
