@@ -2,8 +2,9 @@
 # Starts Tivaro on a private Xvfb display with openbox, waits for its window and
 # saves a PNG of it, title bar included.
 #   scripts/screenshot.sh [program] [out.png]
-# Defaults: build/bin/tivaro and out/screenshot.png. Extra environment (say
-# QT_STYLE_OVERRIDE or QT_SCALE_FACTOR) reaches the program unchanged.
+# Defaults: build/bin/tivaro and out/screenshot.png. TIVARO_SCREEN sets the
+# display size (default 1024x768x24); other environment (say QT_STYLE_OVERRIDE
+# or QT_SCALE_FACTOR=2 with a larger screen) reaches the program unchanged.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/bin/tivaro}
@@ -25,7 +26,7 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
 trap cleanup EXIT
 
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$DISPLAY" -screen 0 "${TIVARO_SCREEN:-1024x768x24}" -dpi 96 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 

@@ -100,6 +100,29 @@ class CaptionFrame final : public QGroupBox {
   }
 };
 
+// A unit indicator: "Sekunde" is a little wider than its box in Arial 9.75 pt,
+// so a word that does not fit is set a few percent narrower instead of losing
+// its first and last letters.
+class IndicatorLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    const QRectF box = contentsRect();
+    // A pixel to spare each side: glyphs such as "W" reach beyond their advance.
+    const qreal room = box.width() - 2;
+    const qreal need = QFontMetricsF(font()).horizontalAdvance(text());
+    if (need <= room) return QLabel::paintEvent(e);
+    QFont tight = font();
+    tight.setStretch(int(100 * room / need));
+    QPainter p(this);
+    p.setFont(tight);
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(box, Qt::AlignCenter, text());
+  }
+};
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), logic_(*this) {
@@ -179,7 +202,7 @@ void MainWindow::buildLayout() {
       case Kind::Caption:
       case Kind::Panel:
       case Kind::Indicator: {
-        auto* label = new QLabel(caption, container);
+        auto* label = row.kind == Kind::Indicator ? new IndicatorLabel(caption, container) : new QLabel(caption, container);
         label->setTextFormat(Qt::PlainText);
         if (row.kind == Kind::Field || row.kind == Kind::Panel) {
           label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

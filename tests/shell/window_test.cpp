@@ -1,9 +1,12 @@
 // The real main window on the offscreen platform: layout, start state, entry
 // editing, "CE", activation, colours and keys, driven by real clicks.
+#include <cmath>
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -209,6 +212,20 @@ class WindowTest : public QObject {
     QWidget* second = w->control(Ctl::lblASecond);
     const QPoint inside = second->geometry().center();
     QCOMPARE(panel->parentWidget()->childAt(inside), second);
+  }
+
+  // Every unit word is drawn whole inside its indicator: no ink at the edges.
+  void indicatorWordsFit() {
+    for (Ctl c : {Ctl::lblAyear, Ctl::lblAmonth, Ctl::lblAweek, Ctl::lblAday, Ctl::lblAhour, Ctl::lblAminute,
+                  Ctl::lblASecond}) {
+      w->setVisible(c, kTrue);
+      QWidget* label = w->control(c);
+      const QImage img = label->grab().toImage();
+      const QRgb back = drawnBack(label).rgb();
+      for (int y = 0; y < img.height(); ++y)
+        for (int x : {0, img.width() - 1})
+          QVERIFY2(img.pixel(x, y) == back, qPrintable(label->objectName() + QString(" has ink at x=%1").arg(x)));
+    }
   }
 
   void toolTips_data() {
