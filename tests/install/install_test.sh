@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks the tree a desktop menu
+# relies on; then starts the installed program through bin/tivaro on its own
+# X server, presses F1 and checks that the viewer opened the help file next to
+# the real program, and that closing the main window ends the program while
+# the viewer is still open.
+#
+#   install_test.sh <cmake> <build dir> <help project .hhp>
+# Exit codes: 0 passed, 1 failed, 77 skipped (no X server programs).
+set -uo pipefail
+
+CMAKE=$1
+BUILD=$2
+HHP=$3
+SKIP=77
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() { local what=$1; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
+
+# Polls until the command succeeds; gives up after about $1 seconds.
+wait_until() {
+  local tries=$(($1 * 10)); shift
+  while ((tries-- > 0)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+png_size() {  # width x height from the PNG header
+  python3 -c 'import struct,sys
+d=open(sys.argv[1],"rb").read(24)
+print("%dx%d" % struct.unpack(">II", d[16:24]) if d[:8]==b"\x89PNG\r\n\x1a\n" else "none")' "$1"
+}
+
+desktop_key() { sed -n "s/^$2=//p" "$1" | head -n1; }
+
+check_tree() {  # <root: prefix as seen on disk> <prefix as the program knows it>
+  local root=$1 prefix=$2 app=$1/lib/tivaro
+  check "program in lib/tivaro" test -x "$app/tivaro" -a -f "$app/tivaro"
+  check "viewer module beside it" test -f "$app/tivaro_helpviewer.so"
+  check "help file beside it" test "$(head -c4 "$app/Tivaro.chm" 2>/dev/null)" = ITSF
+  check "bin/tivaro is a link" test -L "$root/bin/tivaro"
+  check "the link is relative" test "$(readlink "$root/bin/tivaro")" = ../lib/tivaro/tivaro
+  check "the link leads to the program" test "$(readlink -f "$root/bin/tivaro")" = "$(readlink -f "$app/tivaro")"
+  check "nothing of the build tree in the program's search path" \
+    bash -c "! readelf -d '$app/tivaro' '$app/tivaro_helpviewer.so' | grep -E 'R(UN)?PATH' | grep -qF '$BUILD'"
+
+  local desktop=$root/share/applications/tivaro.desktop
+  check "menu entry installed" test -f "$desktop"
+  check "menu entry: Type" test "$(desktop_key "$desktop" Type)" = Application
+  check "menu entry: Name" test "$(desktop_key "$desktop" Name)" = Tivaro
+  check "menu entry: Exec names the installed link" test "$(desktop_key "$desktop" Exec)" = "$prefix/bin/tivaro"
+  check "menu entry: Icon" test "$(desktop_key "$desktop" Icon)" = tivaro
+  check "menu entry: Categories" test "$(desktop_key "$desktop" Categories)" = "Utility;Calculator;"
+  check "menu entry: German comment" bash -c "[ -n \"\$(sed -n 's/^Comment=//p' '$desktop')\" ]"
+  if command -v desktop-file-validate >/dev/null; then
+    check "menu entry is valid" desktop-file-validate "$desktop"
+  fi
+  local icons=0
+  for dir in "$root"/share/icons/hicolor/*x*/apps; do
+    local size=${dir%/apps}; size=${size##*/}
+    check "icon $size" test "$(png_size "$dir/tivaro.png")" = "$size"
+    icons=$((icons + 1))
+  done
+  check "icons in several sizes" test "$icons" -ge 4
+  check "a 48x48 icon, which every menu asks for" test -f "$root/share/icons/hicolor/48x48/apps/tivaro.png"
+}
+
+# ---- the tree, as `cmake --install --prefix` and as a package build (DESTDIR) leave it
+
+prefix=$work/prefix
+"$CMAKE" --install "$BUILD" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; exit 1; }
+check_tree "$prefix" "$prefix"
+DESTDIR=$work/stage "$CMAKE" --install "$BUILD" --prefix /usr >"$work/stage.log" 2>&1 || { cat "$work/stage.log"; fail "cmake --install with DESTDIR"; exit 1; }
+check_tree "$work/stage/usr" /usr
+
+# ---- the installed program, started the way the menu starts it
+
+for prog in Xvfb openbox xdotool; do
+  if ! command -v "$prog" >/dev/null; then
+    echo "SKIP: $prog is not installed; the installed tree was checked, starting it was not"
+    exit $SKIP
+  fi
+done
+
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 -u 3 display_no || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
+export DISPLAY=:$display_no
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_until 10 xdotool getactivewindow >/dev/null 2>&1 || true   # openbox answers once it manages the screen
+
+help_title=$(sed -n 's/^Title=//p' "$HHP" | tr -d '\r')
+# The menu starts it with an empty working directory of its own and the
+# program's link, nothing from the build.
+(cd / && env -i HOME="$work" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work" PATH=/usr/bin:/bin \
+   QT_QPA_PLATFORM=xcb "$prefix/bin/tivaro" >"$work/tivaro.log" 2>&1) &
+shell_pid=$!
+pids+=($shell_pid)
+wait_until 20 pgrep -P "$shell_pid" -x tivaro >/dev/null || { cat "$work/tivaro.log"; fail "the program did not start"; exit 1; }
+pid=$(pgrep -P "$shell_pid" -x tivaro | head -n1)
+pids+=($pid)
+
+check "runs as the real program behind the link" test "$(readlink "/proc/$pid/exe")" = "$(readlink -f "$prefix/lib/tivaro/tivaro")"
+main=$(xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Tivaro$' 2>/dev/null | head -n1)
+check "main window shown" test -n "$main"
+check "no help viewer or chmlib at start-up" bash -c "! grep -qE 'libchm|tivaro_helpviewer' /proc/$pid/maps"
+
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+xdotool key --clearmodifiers F1
+viewer_open() { xdotool search --all --onlyvisible --pid "$pid" --name "^${help_title}\$" >/dev/null 2>&1; }
+check "F1 opens the viewer window" wait_until 20 viewer_open
+check "the viewer module is the installed one" grep -qF "$prefix/lib/tivaro/tivaro_helpviewer.so" "/proc/$pid/maps"
+help_open() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF -- "-> $prefix/lib/tivaro/Tivaro.chm"; }
+check "the help file read is the one beside the program" wait_until 10 help_open
+check "the help file opened without a complaint" bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^Hilfe\$' >/dev/null 2>&1"
+
+# Close the main window as a user does (openbox closes the active window on Alt+F4).
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+xdotool key --clearmodifiers alt+F4
+check "closing the main window ends the program, viewer and all" wait_until 20 bash -c "! kill -0 $pid 2>/dev/null"
+wait "$shell_pid"
+check "the program ended normally" test $? -eq 0
+
+if ((failures > 0)); then
+  echo "tivaro log:"; cat "$work/tivaro.log"
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
