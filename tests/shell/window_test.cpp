@@ -263,7 +263,6 @@ class WindowTest : public QObject {
   }
 
   void menus() {
-    const auto menus = w->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
     QStringList titles;
     for (QAction* a : w->menuBar()->actions()) titles << a->text();
     QCOMPARE(titles, QStringList({"Bearbeiten", "?"}));
