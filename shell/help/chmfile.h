@@ -1,12 +1,14 @@
 #pragma once
-// A compiled help file (.chm) opened with chmlib, checked before use so that a
-// truncated or foreign file is reported instead of being read past its end.
+// A compiled help file (.chm), read with chmlib. chmlib trusts the file's
+// tables: a damaged file can make it divide by zero or read out of bounds. So
+// it runs in a short-lived child process that hands every object of the file
+// over a pipe; a file that makes the child fail or crash is reported as
+// damaged, and the calculator never runs chmlib on the file itself.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
-
-struct chmFile;
 
 namespace tivaro::shell {
 
@@ -15,16 +17,13 @@ class ChmFile {
   enum class Status { Ok, Missing, Unreadable, Damaged };
 
   struct Object {
-    enum class Result { Ok, NotFound, Damaged };
+    enum class Result { Ok, NotFound };
     Result result = Result::NotFound;
     QByteArray data;
   };
 
   // Null with `status` set when the file cannot be used.
   static std::unique_ptr<ChmFile> open(const QString& path, Status& status);
-  ~ChmFile();
-  ChmFile(const ChmFile&) = delete;
-  ChmFile& operator=(const ChmFile&) = delete;
 
   // `path` is an absolute path inside the file ("/seite.html"); lookups
   // ignore letter case, as the format does.
@@ -37,13 +36,11 @@ class ChmFile {
   QString contentsFile() const { return contentsFile_; }
 
  private:
-  ChmFile(chmFile* handle, qint64 size) : handle_(handle), size_(size) {}
-  bool objectsWithinFile(qint64 dataOffset) const;
+  ChmFile() = default;
   void readSystem();
   void readWindows();
 
-  chmFile* handle_;
-  qint64 size_;
+  QHash<QString, QByteArray> objects_;  // by lower-case path: the format ignores case
   QString title_, defaultTopic_, contentsFile_;
 };
 

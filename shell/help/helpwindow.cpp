@@ -86,24 +86,15 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 
   const QString path = pathOf(url);
   const ChmFile::Object object = chm_->read(path);
-  switch (object.result) {
-    case ChmFile::Object::Result::Ok:
-      // Pages stay bytes so their <meta charset> decides; style sheets are text.
-      if (type == QTextDocument::StyleSheetResource) return decodeHelpText(object.data);
-      return object.data;
-    case ChmFile::Object::Result::NotFound:
-      if (page)
-        return messagePage(QStringLiteral("Seite nicht gefunden"),
-                           QStringLiteral("<p>Die Seite „%1“ ist in der Hilfedatei nicht enthalten.</p>")
-                               .arg(path.toHtmlEscaped()));
-      return nothing();
-    case ChmFile::Object::Result::Damaged:
-      if (page)
-        return messagePage(QStringLiteral("Seite nicht lesbar"),
-                           QStringLiteral("<p>Die Seite „%1“ kann nicht gelesen werden: die Hilfedatei ist beschädigt.</p>")
-                               .arg(path.toHtmlEscaped()));
-      return nothing();
+  if (object.result == ChmFile::Object::Result::Ok) {
+    // Pages stay bytes so their <meta charset> decides; style sheets are text.
+    if (type == QTextDocument::StyleSheetResource) return decodeHelpText(object.data);
+    return object.data;
   }
+  if (page)
+    return messagePage(QStringLiteral("Seite nicht gefunden"),
+                       QStringLiteral("<p>Die Seite „%1“ ist in der Hilfedatei nicht enthalten.</p>")
+                           .arg(path.toHtmlEscaped()));
   return nothing();
 }
 

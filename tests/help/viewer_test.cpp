@@ -86,6 +86,32 @@ QStringList imageNames(const QTextDocument* doc) {
   return out;
 }
 
+// Sets the block length of the file's compressed stream to 0, which chmlib
+// divides by: the reset table's directory entry gives its place (section 0,
+// from the content offset in the header), the length is its fifth field.
+bool zeroBlockLength(QByteArray& chm) {
+  const QByteArray name = "InstanceData/ResetTable";
+  qsizetype at = chm.indexOf(name);
+  if (at < 0 || chm.size() < 0x60) return false;
+  at += name.size();
+  const auto number = [&] {  // the directory's variable-length numbers
+    quint64 v = 0;
+    while (at < chm.size()) {
+      const quint8 b = quint8(chm[at++]);
+      v = (v << 7) | (b & 0x7F);
+      if (b < 0x80) break;
+    }
+    return v;
+  };
+  const quint64 space = number(), start = number();
+  quint64 dataOffset = 0;
+  for (int i = 7; i >= 0; --i) dataOffset = (dataOffset << 8) | quint8(chm[0x58 + i]);
+  const quint64 field = dataOffset + start + 0x20;
+  if (space != 0 || field + 8 > quint64(chm.size())) return false;
+  chm.replace(qsizetype(field), 8, QByteArray(8, '\0'));
+  return true;
+}
+
 // Notes every URL that anybody hands to the desktop to open.
 class OpenedUrls : public QObject {
   Q_OBJECT
@@ -225,6 +251,8 @@ class ViewerTest : public QObject {
     QTest::addRow("seven eighths") << "cut" << size * 7 / 8 << "beschädigt";
     QTest::addRow("last byte missing") << "cut" << size - 1 << "beschädigt";
     QTest::addRow("not a help file") << "text" << qint64(0) << "beschädigt";
+    // Intact in size and structure, but chmlib itself fails on it (a division by zero).
+    QTest::addRow("compressed stream with block length 0") << "zero block length" << qint64(0) << "beschädigt";
   }
   void unusableFileIsReported() {
     QFETCH(QString, kind);
@@ -238,6 +266,14 @@ class ViewerTest : public QObject {
       QFile copy(path);
       QVERIFY(copy.open(QIODevice::WriteOnly));
       copy.write(real.read(keep));
+    } else if (kind == u"zero block length") {
+      QFile real(kHelpFile);
+      QVERIFY(real.open(QIODevice::ReadOnly));
+      QByteArray bytes = real.readAll();
+      QVERIFY(zeroBlockLength(bytes));
+      QFile copy(path);
+      QVERIFY(copy.open(QIODevice::WriteOnly));
+      copy.write(bytes);
     } else if (kind == u"text") {
       QFile copy(path);
       QVERIFY(copy.open(QIODevice::WriteOnly));

@@ -2,8 +2,8 @@
 # Installs the build into a scratch prefix and checks the tree a desktop menu
 # relies on; then starts the installed program through bin/tivaro on its own
 # X server, presses F1 and checks that the viewer opened the help file next to
-# the real program, and that closing the main window ends the program while
-# the viewer is still open.
+# the real program (and complains once that file is gone), and that closing
+# the main window ends the program while the viewer is still open.
 #
 #   install_test.sh <cmake> <build dir> <help project .hhp>
 # Exit codes: 0 passed, 1 failed, 77 skipped (no X server programs).
@@ -105,36 +105,50 @@ pids+=($!)
 wait_until 10 xdotool getactivewindow >/dev/null 2>&1 || true   # openbox answers once it manages the screen
 
 help_title=$(sed -n 's/^Title=//p' "$HHP" | tr -d '\r')
-# The menu starts it with an empty working directory of its own and the
-# program's link, nothing from the build.
-(cd / && env -i HOME="$work" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work" PATH=/usr/bin:/bin \
-   QT_QPA_PLATFORM=xcb "$prefix/bin/tivaro" >"$work/tivaro.log" 2>&1) &
-shell_pid=$!
-pids+=($shell_pid)
-wait_until 20 pgrep -P "$shell_pid" -x tivaro >/dev/null || { cat "$work/tivaro.log"; fail "the program did not start"; exit 1; }
-pid=$(pgrep -P "$shell_pid" -x tivaro | head -n1)
-pids+=($pid)
 
-check "runs as the real program behind the link" test "$(readlink "/proc/$pid/exe")" = "$(readlink -f "$prefix/lib/tivaro/tivaro")"
-main=$(xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Tivaro$' 2>/dev/null | head -n1)
-check "main window shown" test -n "$main"
-check "no help viewer or chmlib at start-up" bash -c "! grep -qE 'libchm|tivaro_helpviewer' /proc/$pid/maps"
+# Starts the installed program the way the menu does (through the link, from
+# an unrelated working directory, nothing of the build in its environment),
+# presses F1, waits for a viewer window titled $1, then closes the main window
+# and expects the program to end although the viewer is open.
+start_press_f1_close() {
+  local expect_title=$1 case=$2
+  (cd / && env -i HOME="$work" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work" PATH=/usr/bin:/bin \
+     QT_QPA_PLATFORM=xcb "$prefix/bin/tivaro" >"$work/tivaro.log" 2>&1) &
+  local shell_pid=$!
+  pids+=($shell_pid)
+  if ! wait_until 20 pgrep -P "$shell_pid" -x tivaro >/dev/null; then
+    cat "$work/tivaro.log"; fail "$case: the program did not start"; return
+  fi
+  local pid
+  pid=$(pgrep -P "$shell_pid" -x tivaro | head -n1)
+  pids+=($pid)
 
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
-xdotool key --clearmodifiers F1
-viewer_open() { xdotool search --all --onlyvisible --pid "$pid" --name "^${help_title}\$" >/dev/null 2>&1; }
-check "F1 opens the viewer window" wait_until 20 viewer_open
-check "the viewer module is the installed one" grep -qF "$prefix/lib/tivaro/tivaro_helpviewer.so" "/proc/$pid/maps"
-help_open() { ls -l "/proc/$pid/fd" 2>/dev/null | grep -qF -- "-> $prefix/lib/tivaro/Tivaro.chm"; }
-check "the help file read is the one beside the program" wait_until 10 help_open
-check "the help file opened without a complaint" bash -c "! xdotool search --all --onlyvisible --pid $pid --name '^Hilfe\$' >/dev/null 2>&1"
+  check "$case: runs as the real program behind the link" test "$(readlink "/proc/$pid/exe")" = "$(readlink -f "$prefix/lib/tivaro/tivaro")"
+  local main
+  main=$(xdotool search --all --sync --onlyvisible --pid "$pid" --name '^Tivaro$' 2>/dev/null | head -n1)
+  check "$case: main window shown" test -n "$main"
+  check "$case: no help viewer or chmlib at start-up" bash -c "! grep -qE 'libchm|tivaro_helpviewer' /proc/$pid/maps"
 
-# Close the main window as a user does (openbox closes the active window on Alt+F4).
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
-xdotool key --clearmodifiers alt+F4
-check "closing the main window ends the program, viewer and all" wait_until 20 bash -c "! kill -0 $pid 2>/dev/null"
-wait "$shell_pid"
-check "the program ended normally" test $? -eq 0
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1
+  xdotool key --clearmodifiers F1
+  viewer_open() { xdotool search --all --onlyvisible --pid "$pid" --name "^${expect_title}\$" >/dev/null 2>&1; }
+  check "$case: F1 opens the viewer, titled \"$expect_title\"" wait_until 20 viewer_open
+  check "$case: the viewer module is the installed one" grep -qF "$prefix/lib/tivaro/tivaro_helpviewer.so" "/proc/$pid/maps"
+
+  # Close the main window as a user does (openbox closes the active window on Alt+F4).
+  xdotool windowactivate --sync "$main" >/dev/null 2>&1
+  xdotool key --clearmodifiers alt+F4
+  check "$case: closing the main window ends the program, viewer and all" wait_until 20 bash -c "! kill -0 $pid 2>/dev/null"
+  wait "$shell_pid"
+  check "$case: the program ended normally" test $? -eq 0
+}
+
+# The help file beside the real program is found and shown; without it the
+# viewer says so (titled "Hilfe"), which shows that this file is the one read.
+start_press_f1_close "$help_title" "with its help"
+mv "$prefix/lib/tivaro/Tivaro.chm" "$work/Tivaro.chm.away"
+start_press_f1_close "Hilfe" "without its help"
+mv "$work/Tivaro.chm.away" "$prefix/lib/tivaro/Tivaro.chm"
 
 if ((failures > 0)); then
   echo "tivaro log:"; cat "$work/tivaro.log"
