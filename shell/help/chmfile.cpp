@@ -31,12 +31,12 @@ constexpr unsigned kReaderSeconds = 10;
 // Exit codes of the reader.
 enum : int { kReadOk = 0, kReadDamaged = 2, kReadPipe = 3 };
 
-quint64 le(const char* p, int bytes) {
+// A little-endian number of `bytes` bytes at `at`; callers check the bounds.
+quint64 le(const QByteArray& b, qsizetype at, int bytes) {
   quint64 v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(p[i]);
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(b.at(at + i));
   return v;
 }
-quint64 le(const QByteArray& b, qsizetype at, int bytes) { return le(b.constData() + at, bytes); }
 
 // The ITSF header: signature, version, and where the header sections, the
 // directory and the content lie. All of it has to lie inside the file.
