@@ -105,6 +105,21 @@ pids+=($!)
 wait_until 10 xdotool getactivewindow >/dev/null 2>&1 || true   # openbox answers once it manages the screen
 
 help_title=$(sed -n 's/^Title=//p' "$HHP" | tr -d '\r')
+# A sanitizer build keeps the options its test run set. The program runs here
+# with a real X connection and no session bus, where libdbus (not built with the
+# sanitizer) keeps a buffer to the end: that one is suppressed on top.
+sanitizer_env=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS; do
+  [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}")
+done
+if [ -n "${ASAN_OPTIONS:-}${LSAN_OPTIONS:-}" ]; then
+  lsan=${LSAN_OPTIONS:-}
+  supp=$work/lsan.supp
+  old=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"$lsan")
+  { [ -n "$old" ] && cat "$old"; echo "leak:libdbus-1.so"; } >"$supp"
+  lsan=$(sed 's/suppressions=[^:]*:\{0,1\}//' <<<"$lsan")
+  sanitizer_env+=("LSAN_OPTIONS=suppressions=$supp${lsan:+:$lsan}")
+fi
 
 # Starts the installed program the way the menu does (through the link, from
 # an unrelated working directory, nothing of the build in its environment),
@@ -113,7 +128,7 @@ help_title=$(sed -n 's/^Title=//p' "$HHP" | tr -d '\r')
 start_press_f1_close() {
   local expect_title=$1 case=$2
   (cd / && env -i HOME="$work" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work" PATH=/usr/bin:/bin \
-     QT_QPA_PLATFORM=xcb "$prefix/bin/tivaro" >"$work/tivaro.log" 2>&1) &
+     QT_QPA_PLATFORM=xcb "${sanitizer_env[@]}" "$prefix/bin/tivaro" >"$work/tivaro.log" 2>&1) &
   local shell_pid=$!
   pids+=($shell_pid)
   if ! wait_until 20 pgrep -P "$shell_pid" -x tivaro >/dev/null; then
