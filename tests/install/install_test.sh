@@ -60,7 +60,7 @@ check_tree() {  # <root: prefix as seen on disk> <prefix as the program knows it
   check "menu entry installed" test -f "$desktop"
   check "menu entry: Type" test "$(desktop_key "$desktop" Type)" = Application
   check "menu entry: Name" test "$(desktop_key "$desktop" Name)" = Tivaro
-  check "menu entry: Exec names the installed link" test "$(desktop_key "$desktop" Exec)" = "$prefix/bin/tivaro"
+  check "menu entry: Exec names the installed link, quoted" test "$(desktop_key "$desktop" Exec)" = "\"$prefix/bin/tivaro\""
   check "menu entry: Icon" test "$(desktop_key "$desktop" Icon)" = tivaro
   check "menu entry: Categories" test "$(desktop_key "$desktop" Categories)" = "Utility;Calculator;"
   check "menu entry: German comment" bash -c "[ -n \"\$(sed -n 's/^Comment=//p' '$desktop')\" ]"
