@@ -30,5 +30,5 @@ mkdir -p "$fuzzbuild/corpus" "$fuzzbuild/findings"
 # The work corpus grows from the seeds across runs; a finding lands in findings/.
 "$fuzzbuild/window_fuzz" -max_total_time="$fuzzseconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
   -dict="$root/bench/fuzz/window.dict" -artifact_prefix="$fuzzbuild/findings/" -print_final_stats=1 \
-  "$fuzzbuild/corpus" "$root/bench/fuzz/corpus/window" 2>&1 | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)'
+  "$fuzzbuild/corpus" "$root/bench/fuzz/corpus/window" 2>&1 | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|# Uses: '
 echo "sanitizers: clean"

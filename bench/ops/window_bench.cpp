@@ -14,6 +14,12 @@
 
 #include "shell/window/mainwindow.h"
 
+#ifdef TIVARO_BENCH_FLOOR
+#include <QMainWindow>
+
+#include "floor_window.h"
+#endif
+
 using tivaro::Ctl;
 using tivaro::shell::MainWindow;
 
@@ -147,5 +153,37 @@ void BM_WindowStart(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowStart)->Unit(benchmark::kMillisecond);
+
+#ifdef TIVARO_BENCH_FLOOR
+// The same for the floor window: the least a window of this kind costs.
+void BM_FloorWindowStart(benchmark::State& state) {
+  for (auto _ : state) {
+    QMainWindow w;
+    buildFloorWindow(w);
+    w.show();
+    paint();
+  }
+}
+BENCHMARK(BM_FloorWindowStart)->Unit(benchmark::kMillisecond);
+
+// A field's new text repainted in the floor window: the least an updated
+// field can cost, against BM_KeyToFieldPainted.
+void BM_FloorFieldPainted(benchmark::State& state) {
+  QMainWindow w;
+  buildFloorWindow(w);
+  w.show();
+  paint();
+  QLabel* field = nullptr;
+  for (QLabel* l : w.findChildren<QLabel*>())
+    if (l->text() == QLatin1String("0") && l->width() > 300) field = l;  // the decimal field
+  const QString texts[] = {QStringLiteral("5"), QStringLiteral("0")};
+  int n = 0;
+  for (auto _ : state) {
+    field->setText(texts[n ^= 1]);
+    paint();
+  }
+}
+BENCHMARK(BM_FloorFieldPainted);
+#endif
 
 }  // namespace
