@@ -7,7 +7,10 @@ namespace tivaro {
 Breakdown breakDown(double t) {
   Breakdown b;
   b.years = fix(t / kSecondsPerYear);
-  double r = t - b.years * kSecondsPerYear;
+  const double whole = b.years * kSecondsPerYear;
+  // Near the largest double the product alone overflows; the fused form
+  // gives the same remainder without the infinite step in between.
+  double r = std::isfinite(whole) ? t - whole : std::fma(-b.years, kSecondsPerYear, t);
   // Each stage runs only while something is left; later parts then stay 0.
   struct Stage { double* part; double size; };
   const Stage stages[] = {{&b.months, kSecondsPerMonth}, {&b.weeks, kSecondsPerWeek},

@@ -1,5 +1,6 @@
 #include "numtext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,17 @@ Text writeNumber(double value) {
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
                            kSignificantDigits - 1);
   std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  double back = 0;
+  if (std::from_chars(buf, res.ptr, back).ec != std::errc()) {
+    // Near the largest double, rounding up gives a text above it that no
+    // reading could take back: cut the digits toward zero instead.
+    res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 16);
+    std::string cut(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::size_t e = cut.find('e');
+    cut.erase(cut.find('.') + kSignificantDigits, e - (cut.find('.') + kSignificantDigits));
+    std::copy(cut.begin(), cut.end(), buf);
+    sci = std::string_view(buf, cut.size());
+  }
 
   bool negative = sci.front() == '-';
   if (negative) sci.remove_prefix(1);

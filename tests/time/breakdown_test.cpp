@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tivaro;
 
 namespace {
@@ -41,6 +43,16 @@ TEST(Breakdown, FieldTexts) {
     EXPECT_EQ(toUtf8(t.weeks), r.weeks) << r.seconds;
     EXPECT_EQ(toUtf8(t.days), r.days) << r.seconds;
     EXPECT_EQ(toUtf8(t.hhmmss), r.hhmmss) << r.seconds;
+  }
+}
+
+TEST(Breakdown, EveryPartIsReadableUpToTheLargestDouble) {
+  for (double t : {std::numeric_limits<double>::max(), 1.7976931348623157e308 / 2, 1e300, 9.3e307}) {
+    const BreakdownTexts b = breakdownTexts(t);
+    for (const Text* part : {&b.years, &b.months, &b.weeks, &b.days})
+      EXPECT_TRUE(readNumber(*part)) << t << ": " << toUtf8(*part);
+    EXPECT_EQ(b.hhmmss.size() >= 8, true) << toUtf8(b.hhmmss);
+    EXPECT_EQ(b.hhmmss.find(u"::"), Text::npos) << toUtf8(b.hhmmss);
   }
 }
 

@@ -35,6 +35,8 @@ TEST(WritingRule, GivesTheFieldTexts) {
       {2.0 / 60, "0,0333333333333333"},
       {90.5, "90,5"},
       {1e300, "1E+300"},
+      {std::numeric_limits<double>::max(), "1,79769313486231E+308"},
+      {-std::numeric_limits<double>::max(), "-1,79769313486231E+308"},
   };
   for (const auto& c : cases) EXPECT_EQ(w(c.value), c.text) << "value " << c.value;
 }
@@ -82,6 +84,12 @@ TEST(WritingRule, ReadsBackWithinFifteenDigits) {
     ASSERT_TRUE(back) << toUtf8(t);
     EXPECT_LE(std::fabs(*back - v), std::fabs(v) * 5e-15) << toUtf8(t);
     EXPECT_EQ(t.find(u'.'), Text::npos) << toUtf8(t);
+  }
+  // The largest doubles, where rounding to 15 digits would leave the range.
+  const double top = std::numeric_limits<double>::max();
+  for (double v : {top, std::nextafter(top, 0.0), 1.7976931348623155e308, 1.797693134862315e308}) {
+    EXPECT_TRUE(readNumber(writeNumber(v))) << v;
+    EXPECT_TRUE(readNumber(writeNumber(-v))) << v;
   }
   // Whole values below 1e15 come back exactly and in plain digits.
   for (double v : {1.0, 59.0, 86399.0, 31535999.0, 123456789012345.0, -42.0}) {
