@@ -20,8 +20,10 @@ using PaintFn = void (*)(QPainter&, const QRectF&, const QColor& ink, const QCol
 // black would vanish on the button.
 enum class Ink { Black, ButtonText };
 
-// Sizes offered to the window system (X11 picks its _NET_WM_ICON set from these).
-const QList<QSize> kOfferedSizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+// Sizes offered to the window system: X11 paints all of them into _NET_WM_ICON
+// before the window first shows, so stop at 64 (32 at twice the density);
+// larger pixmaps are still painted on request (the menu icons of the install).
+const QList<QSize> kOfferedSizes = {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}};
 
 // Paints its picture at the exact device size of each request instead of
 // scaling one bitmap, so hour marks and arrow edges land on whole pixels.

@@ -123,6 +123,17 @@ class IndicatorLabel final : public QLabel {
   }
 };
 
+// The client area draws no focus indicator, so taking or losing the focus
+// must not repaint all thirty controls (QWidget does that by default).
+class ClientArea final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
+};
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), logic_(*this) {
@@ -177,7 +188,7 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::buildLayout() {
-  auto* client = new QWidget(this);
+  auto* client = new ClientArea(this);
   client->setObjectName(QStringLiteral("client"));
   client->setFixedSize(px(kClientWidthTwips), px(kClientHeightTwips));
   setCentralWidget(client);
