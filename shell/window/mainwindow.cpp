@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QStyle>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -132,6 +133,18 @@ class ClientArea final : public QWidget {
  protected:
   void focusInEvent(QFocusEvent*) override {}
   void focusOutEvent(QFocusEvent*) override {}
+  void paintEvent(QPaintEvent*) override {
+    // The window icon follows the first frame: X11 needs every offered size
+    // painted and sent, and the window manager decodes them, before the
+    // window would otherwise show.
+    if (iconPending_) {
+      iconPending_ = false;
+      QTimer::singleShot(0, window(), [w = window()] { w->setWindowIcon(clockIcon()); });
+    }
+  }
+
+ private:
+  bool iconPending_ = true;
 };
 
 }  // namespace
@@ -139,7 +152,6 @@ class ClientArea final : public QWidget {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), logic_(*this) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Tivaro"));
-  setWindowIcon(clockIcon());
   // Title bar with minimise and close; no maximise, the layout does not scale.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -177,7 +177,7 @@ class WindowTest : public QObject {
     QCOMPARE(w->minimumSize(), w->maximumSize());
     QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(!w->windowIcon().isNull());
+    QTRY_VERIFY(!w->windowIcon().isNull());  // set right after the first frame
     QCOMPARE(w->control(Ctl::lblYears)->font().pointSizeF(), 9.75);
     QVERIFY(!w->control(Ctl::lblYears)->font().bold());
     QVERIFY(w->control(Ctl::btnLetter7)->font().bold());
