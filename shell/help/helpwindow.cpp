@@ -1,8 +1,10 @@
 #include "shell/help/helpwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
@@ -10,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "shell/help/chmfile.h"
+#include "shell/icons/icons.h"
 #include "shell/help/sitemap.h"
 
 namespace tivaro::shell {
@@ -102,6 +105,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 
 HelpWindow::HelpWindow() {
   setObjectName(QStringLiteral("helpviewer"));
+  setWindowIcon(clockIcon());
   // A window of its own beside the calculator: it neither ends the program
   // when closed nor keeps it running once the main window is gone.
   setAttribute(Qt::WA_DeleteOnClose);
@@ -159,10 +163,36 @@ void HelpWindow::showFile(const QString& chmPath, const QString& topic) {
   if (!chm_ || path != path_) load(path, topic);
   else if (!topic.isEmpty()) page_->setSource(topicUrl(topic));
 
+  if (!placed_) {
+    placed_ = true;
+    placeBeside(QApplication::activeWindow());
+  }
   if (isMinimized()) showNormal();
   else show();
   raise();
   activateWindow();
+}
+
+// Opens beside the window that asked for help, on the side with more room,
+// so the calculator stays in view; with too little room either side the
+// window manager places it.
+void HelpWindow::placeBeside(const QWidget* caller) {
+  if (!caller || !caller->screen()) return;
+  constexpr int kMinWidth = 480, kGap = 8;
+  const QRect screen = caller->screen()->availableGeometry();
+  const QRect frame = caller->frameGeometry();
+  const int rightRoom = screen.right() - frame.right() - kGap;
+  const int leftRoom = frame.left() - screen.left() - kGap;
+  const int room = qMax(rightRoom, leftRoom);
+  if (room < kMinWidth) return;
+  // Not shown yet, this window knows no frame; the caller's is the same kind.
+  const int frameW = frame.width() - caller->width(), frameH = frame.height() - caller->height();
+  const int w = qMin(width(), room - frameW);
+  const int h = qMin(height(), screen.height() - frameH);
+  const int x = rightRoom >= leftRoom ? frame.right() + 1 + kGap : frame.left() - kGap - w - frameW;
+  const int y = qMax(screen.top(), qMin(frame.top(), screen.bottom() + 1 - h - frameH));
+  resize(w, h);
+  move(x, y);
 }
 
 void HelpWindow::load(const QString& path, const QString& topic) {

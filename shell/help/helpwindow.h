@@ -53,6 +53,7 @@ class HelpWindow final : public QMainWindow {
   QString startTopic() const;
   void followLink(const QUrl& link);
   void selectContentsFor(const QUrl& page);
+  void placeBeside(const QWidget* caller);
 
   std::unique_ptr<ChmFile> chm_;
   QString path_;
@@ -61,6 +62,7 @@ class HelpWindow final : public QMainWindow {
   QAction* back_;
   QAction* forward_;
   QAction* home_;
+  bool placed_ = false;
 };
 
 }  // namespace tivaro::shell

@@ -131,6 +131,8 @@ class OpenedUrls : public QObject {
 
 class ViewerTest : public QObject {
   Q_OBJECT
+  QWidget caller;  // stands for the calculator that asks for help
+
  private slots:
   // Runs first: nothing of the viewer may be in the process before the first call.
   void nothingLoadedBeforeTheFirstCall() {
@@ -138,9 +140,25 @@ class ViewerTest : public QObject {
     QVERIFY(!mapped("libchm"));
     QVERIFY(!mapped("tivaro_helpviewer"));
     QVERIFY(viewers().isEmpty());
+    caller.setGeometry(0, 0, 150, 100);
+    caller.show();
+    caller.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&caller));
     showHelp(kHelpFile, QString());
     QVERIFY(mapped("libchm"));
     QVERIFY(mapped("tivaro_helpviewer"));
+  }
+
+  // Beside the window that asked, inside the screen, the caller left uncovered.
+  void opensBesideTheWindowThatAskedForHelp() {
+    QWidget* w = viewer();
+    QVERIFY(w);
+    const QRect screen = caller.screen()->availableGeometry();
+    QVERIFY(screen.width() - caller.frameGeometry().right() > 480 + 8);  // room for it
+    QVERIFY(w->frameGeometry().left() > caller.frameGeometry().right());
+    QVERIFY(!w->frameGeometry().intersects(caller.frameGeometry()));
+    QVERIFY2(screen.contains(w->frameGeometry()), qPrintable(QString("%1,%2 %3x%4 in %5x%6").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()).arg(screen.width()).arg(screen.height())));
+    QVERIFY(w->width() >= 480);
   }
 
   void opensAtTheDefaultTopicWithTitleAndContents() {
