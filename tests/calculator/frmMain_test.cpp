@@ -215,7 +215,6 @@ TEST(Calculation, NegativeInACountFieldIsNotRead) {
   const auto before = c.view.snapshot();
   c.run("k9 k9 k9 k9 k9 k107 k108");  // on to lblHhmmss, then Tab, "+" and the separator
   EXPECT_EQ(c.inputField(), Ctl::lblHhmmss);
-  c.view.colorWrites.clear();
   const auto atTime = c.view.snapshot();
   c.run("k9 k107");
   EXPECT_EQ(c.view.snapshot(), atTime);

@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "shell/window/mainwindow.h"
+#include "window_driver.h"
 
 using tivaro::Ctl;
 using tivaro::shell::MainWindow;
+using namespace tivaro::testing;
+using tivaro::Text;
 
 namespace {
 
@@ -117,33 +120,11 @@ void type(MainWindow& w, const QString& words) {
   }
 }
 
-QString text(MainWindow& w, Ctl c) { return qobject_cast<QLabel*>(w.control(c))->text(); }
+QString text(MainWindow& w, Ctl c) { return QString::fromStdU16String(w.Caption(c)); }
 
-QString inputField(MainWindow& w) {
-  QString names;
-  for (Ctl f : tivaro::kFields)
-    if (w.BackColor(f) == tivaro::kWindowBackground) names += QString::fromLatin1(tivaro::ctlName(f).data(), tivaro::ctlName(f).size());
-  return names;
-}
-
-// "input field, unit, decimal|years|months|weeks|days|hh:mm:ss"; a field
-// named in `hide` shows as "*".
-QString display(MainWindow& w, std::optional<Ctl> hide = std::nullopt) {
-  QStringList fields;
-  for (Ctl f : tivaro::kFields) fields << (f == hide ? QString("*") : text(w, f));
-  return inputField(w) + ' ' + QString::fromStdU16String(w.logic().strUniton) + ' ' + fields.join('|');
-}
-
-// Everything a paste must leave alone, but for the text of `hide`.
-QString state(MainWindow& w, std::optional<Ctl> hide = std::nullopt) {
-  QString s = display(w, hide) + " disabled:";
-  for (std::size_t i = 0; i < tivaro::kCtlCount; ++i) {
-    const Ctl c = static_cast<Ctl>(i);
-    if (qobject_cast<QPushButton*>(w.control(c)) && !w.control(c)->isEnabled())
-      s += ' ' + QString::fromLatin1(tivaro::ctlName(c).data(), tivaro::ctlName(c).size());
-  }
-  return s + " operator:" + QString::fromStdU16String(w.logic().strOperator) +
-         " acc:" + QString::number(w.logic().dblSeconds1);
+// "input field, unit, decimal|years|months|weeks|days|hh:mm:ss".
+QString display(MainWindow& w) {
+  return inputField(w) + ' ' + QString::fromStdU16String(w.logic().strUniton) + ' ' + fieldTexts(w);
 }
 
 void shortcut(MainWindow& w, Qt::Key key) {
@@ -195,10 +176,8 @@ class WindowKeysTest : public QObject {
 };
 
 void WindowKeysTest::init() {
-  w = std::make_unique<MainWindow>();
-  w->show();
-  w->activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(w.get()));
+  w = openWindow();
+  QVERIFY(w);
   QGuiApplication::clipboard()->clear();
 }
 
@@ -292,12 +271,12 @@ void WindowKeysTest::shiftTabInTheTimeFieldAppendsTheColonFirst() {
 }
 
 void WindowKeysTest::f1OpensTheHelp() {
-  const QString before = state(*w);
+  const QString before = snapshot(*w);
   QVERIFY(!w->logic().hasHelp());
   BoxCloser boxes;  // a viewer that cannot find its file may say so
   type(*w, "F1");
   QVERIFY(w->logic().hasHelp());
-  QCOMPARE(state(*w), before);
+  QCOMPARE(snapshot(*w), before);
 }
 
 void WindowKeysTest::otherWindowsKeepTheirKeys() {
@@ -306,10 +285,10 @@ void WindowKeysTest::otherWindowsKeepTheirKeys() {
   other.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&other));
   other.setFocus();
-  const QString before = state(*w);
+  const QString before = snapshot(*w);
   type(*w, "5 KP7 , Esc F2 Tab Del");
   QCOMPARE(other.text(), QString("57,"));
-  QCOMPARE(state(*w), before);
+  QCOMPARE(snapshot(*w), before);
 }
 
 void WindowKeysTest::paste_data() {
@@ -363,28 +342,27 @@ void WindowKeysTest::paste() {
   type(*w, keys);
   const QString field = inputField(*w);
   const Ctl input = *tivaro::ctlByName(field.toStdString());
-  const QString before = state(*w);
-  const QString others = state(*w, input);
+  const Text old = w->Caption(input);
+  const QString before = snapshot(*w);
 
   QGuiApplication::clipboard()->setText(clip);
   shortcut(*w, Qt::Key_V);
 
   if (pasted) {
     QCOMPARE(text(*w, input), clip.trimmed());
-    QCOMPARE(state(*w, input), others);
-  } else {
-    QCOMPARE(state(*w), before);
+    w->setCaption(input, old);  // all but the pasted text must be as before
   }
+  QCOMPARE(snapshot(*w), before);
 }
 
 void WindowKeysTest::pasteWithoutText() {
   type(*w, "7");
-  const QString before = state(*w);
+  const QString before = snapshot(*w);
   auto* image = new QMimeData;
   image->setData("image/png", QByteArray("\x89PNG\r\n\x1a\n", 8));
   QGuiApplication::clipboard()->setMimeData(image);
   shortcut(*w, Qt::Key_V);
-  QCOMPARE(state(*w), before);
+  QCOMPARE(snapshot(*w), before);
 }
 
 void WindowKeysTest::copy_data() {
