@@ -73,7 +73,7 @@ void caculate::caculateHHmmss(const double& dbltime) {
 }
 
 void caculate::Displaylock(const Text& strUniton) {
-  static constexpr Ctl kHideOrder[] = {Ctl::lblAyear, Ctl::lblAmonth, Ctl::lblAweek, Ctl::lblAday,
+  static constexpr Ctl kHideOrder[] = {Ctl::lblAyear, Ctl::lblAmonth,  Ctl::lblAweek,  Ctl::lblAday,
                                        Ctl::lblAhour, Ctl::lblAminute, Ctl::lblASecond};
   for (Ctl c : kHideOrder) view_.setVisible(c, kFalse);
   if (const Unit* u = findUnit(strUniton)) {
@@ -83,14 +83,12 @@ void caculate::Displaylock(const Text& strUniton) {
 
 Bool16 caculate::IsTime(const Text& strtime) { return toBool16(isTimeText(strtime)); }
 
-void caculate::Keylock(const Bool16& sDRG, const Bool16& sLetter, const Bool16& scaculate,
-                       const Bool16& sdoublepoint, const Bool16& sclear, const Bool16& blnSDecimalpoint,
-                       const Bool16& stab) {
+void caculate::Keylock(const Bool16& sDRG, const Bool16& sLetter, const Bool16& scaculate, const Bool16& sdoublepoint,
+                       const Bool16& sclear, const Bool16& blnSDecimalpoint, const Bool16& stab) {
   static constexpr Ctl kLockable[] = {
-      Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1, Ctl::btnLetter2,      Ctl::btnLetter3,
-      Ctl::btnLetter4, Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7,      Ctl::btnLetter8,
-      Ctl::btnLetter9, Ctl::btnOperat1, Ctl::btnOperat2, Ctl::btnSum,          Ctl::btnDoublepoint,
-      Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
+      Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,     Ctl::btnLetter2, Ctl::btnLetter3,      Ctl::btnLetter4,
+      Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7,     Ctl::btnLetter8, Ctl::btnLetter9,      Ctl::btnOperat1,
+      Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
   for (Ctl c : kLockable) view_.setEnabled(c, kTrue);
 
   auto lock = [this](const Bool16& flag, std::initializer_list<Ctl> group) {
@@ -98,8 +96,8 @@ void caculate::Keylock(const Bool16& sDRG, const Bool16& sLetter, const Bool16& 
     for (Ctl c : group) view_.setEnabled(c, kFalse);
   };
   lock(sDRG, {Ctl::btnUnit});
-  lock(sLetter, {Ctl::btnLetter0, Ctl::btnLetter1, Ctl::btnLetter2, Ctl::btnLetter3, Ctl::btnLetter4,
-                 Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7, Ctl::btnLetter8, Ctl::btnLetter9});
+  lock(sLetter, {Ctl::btnLetter0, Ctl::btnLetter1, Ctl::btnLetter2, Ctl::btnLetter3, Ctl::btnLetter4, Ctl::btnLetter5,
+                 Ctl::btnLetter6, Ctl::btnLetter7, Ctl::btnLetter8, Ctl::btnLetter9});
   lock(scaculate, {Ctl::btnOperat1, Ctl::btnOperat2, Ctl::btnSum});
   lock(sdoublepoint, {Ctl::btnDoublepoint});
   lock(sclear, {Ctl::btnClear});
@@ -134,9 +132,8 @@ std::optional<double> caculate::hhmmssinseconds(const Text& Zeit) { return timeT
 Bool16 caculate::Decimalpointcontrol(const Text& Zeit) { return toBool16(hasAtMostOneComma(Zeit)); }
 
 std::optional<double> caculate::fieldsinseconds() {
-  return composeSeconds(view_.Caption(Ctl::lblYears), view_.Caption(Ctl::lblMonths),
-                        view_.Caption(Ctl::lblWeeks), view_.Caption(Ctl::lblDays),
-                        view_.Caption(Ctl::lblHhmmss));
+  return composeSeconds(view_.Caption(Ctl::lblYears), view_.Caption(Ctl::lblMonths), view_.Caption(Ctl::lblWeeks),
+                        view_.Caption(Ctl::lblDays), view_.Caption(Ctl::lblHhmmss));
 }
 
 }  // namespace tivaro

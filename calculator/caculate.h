@@ -64,9 +64,8 @@ class caculate {
 
   // Enables the lockable buttons, then disables each group whose flag is
   // exactly True (-1).
-  void Keylock(const Bool16& sDRG, const Bool16& sLetter, const Bool16& scaculate,
-               const Bool16& sdoublepoint, const Bool16& sclear, const Bool16& blnSDecimalpoint,
-               const Bool16& stab);
+  void Keylock(const Bool16& sDRG, const Bool16& sLetter, const Bool16& scaculate, const Bool16& sdoublepoint,
+               const Bool16& sclear, const Bool16& blnSDecimalpoint, const Bool16& stab);
 
   void Keylock(const KeyPattern& p) {
     Keylock(p.sDRG, p.sLetter, p.scaculate, p.sdoublepoint, p.sclear, p.blnSDecimalpoint, p.stab);
@@ -74,9 +73,9 @@ class caculate {
 
   // Swallows (sets to 0) a key the field does not take; a flag counts as
   // clear only when it is exactly 0.
-  void Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, const Bool16& sDRG,
-                      const Bool16& sLetter, const Bool16& scaculate, const Bool16& sdoublepoint,
-                      const Bool16& sclear, const Bool16& blnSDecimalpoint, const Bool16& stab);
+  void Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, const Bool16& sDRG, const Bool16& sLetter,
+                      const Bool16& scaculate, const Bool16& sdoublepoint, const Bool16& sclear,
+                      const Bool16& blnSDecimalpoint, const Bool16& stab);
 
   // The first field, in field order, whose BackColor is the highlight colour;
   // leaves `coninputfield` as it was when there is none.

@@ -7,6 +7,7 @@
 
 namespace tivaro {
 
+// clang-format off
 enum class Ctl : std::size_t {
   // the six value fields, in the order the input field is searched
   lblInputDecimal, lblYears, lblMonths, lblWeeks, lblDays, lblHhmmss,
@@ -31,6 +32,7 @@ inline constexpr std::array<std::string_view, kCtlCount> kCtlNames = {
     "btnLetter(5)", "btnLetter(6)", "btnLetter(7)", "btnLetter(8)", "btnLetter(9)",
     "btnOperat(1)", "btnOperat(2)", "btnSum", "btnDecimalpoint", "btnTab",
 };
+// clang-format on
 
 constexpr std::string_view ctlName(Ctl c) { return kCtlNames[static_cast<std::size_t>(c)]; }
 

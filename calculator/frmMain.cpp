@@ -19,8 +19,7 @@ constexpr Ctl kIndicators[] = {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, 
                                Ctl::lblAweek,   Ctl::lblAmonth,  Ctl::lblAyear};
 
 bool isTimeField(Ctl c) {
-  return c == Ctl::lblYears || c == Ctl::lblMonths || c == Ctl::lblWeeks || c == Ctl::lblDays ||
-         c == Ctl::lblHhmmss;
+  return c == Ctl::lblYears || c == Ctl::lblMonths || c == Ctl::lblWeeks || c == Ctl::lblDays || c == Ctl::lblHhmmss;
 }
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
@@ -115,8 +114,7 @@ void frmMain::btnDecimalpoint_Click() {
 }
 
 void frmMain::btnDoublepoint_Click() {
-  pressFlash(Ctl::btnDoublepoint,
-             [&] { view_.setCaption(Ctl::lblHhmmss, view_.Caption(Ctl::lblHhmmss) + u":"); });
+  pressFlash(Ctl::btnDoublepoint, [&] { view_.setCaption(Ctl::lblHhmmss, view_.Caption(Ctl::lblHhmmss) + u":"); });
 }
 
 void frmMain::btnBack_Click() {
@@ -127,8 +125,8 @@ void frmMain::btnBack_Click() {
   if (text.size() > 1) {
     // A character outside the BMP is two code units; remove it whole.
     std::size_t cut = 1;
-    if (text.size() >= 2 && text.back() >= 0xDC00 && text.back() < 0xE000 &&
-        text[text.size() - 2] >= 0xD800 && text[text.size() - 2] < 0xDC00)
+    if (text.size() >= 2 && text.back() >= 0xDC00 && text.back() < 0xE000 && text[text.size() - 2] >= 0xD800 &&
+        text[text.size() - 2] < 0xDC00)
       cut = 2;
     text.resize(text.size() - cut);
     if (text.empty()) text = kZeroText;
@@ -152,13 +150,20 @@ void frmMain::btnClear_Click() {
 double frmMain::switchUnit(UnitId id, double seconds) {
   caculate& c = calc();
   switch (id) {
-    case UnitId::Second: return c.caculateseconds(seconds, strUniton, blnDisplaychange);
-    case UnitId::Minute: return c.caculateMinute(seconds, strUniton, blnDisplaychange);
-    case UnitId::Hour: return c.caculateHours(seconds, strUniton);
-    case UnitId::Day: return c.caculateDays(seconds, strUniton);
-    case UnitId::Week: return c.caculateWeeks(seconds, strUniton);
-    case UnitId::Month: return c.caculateMonth(seconds, strUniton);
-    case UnitId::Year: return c.caculateYears(seconds, strUniton);
+    case UnitId::Second:
+      return c.caculateseconds(seconds, strUniton, blnDisplaychange);
+    case UnitId::Minute:
+      return c.caculateMinute(seconds, strUniton, blnDisplaychange);
+    case UnitId::Hour:
+      return c.caculateHours(seconds, strUniton);
+    case UnitId::Day:
+      return c.caculateDays(seconds, strUniton);
+    case UnitId::Week:
+      return c.caculateWeeks(seconds, strUniton);
+    case UnitId::Month:
+      return c.caculateMonth(seconds, strUniton);
+    case UnitId::Year:
+      return c.caculateYears(seconds, strUniton);
   }
   return seconds;
 }
@@ -270,8 +275,10 @@ std::optional<frmMain::Operand> frmMain::readOperand() {
 
 std::optional<double> frmMain::applyPending(double v) const {
   double result = v;
-  if (strOperator == kOperatorPlus) result = v + dblSeconds1;
-  else if (strOperator == kOperatorMinus) result = dblSeconds1 - v;
+  if (strOperator == kOperatorPlus)
+    result = v + dblSeconds1;
+  else if (strOperator == kOperatorMinus)
+    result = dblSeconds1 - v;
   if (!std::isfinite(result)) return std::nullopt;
   return result;
 }
@@ -368,39 +375,62 @@ void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
     btnLetter_Click(static_cast<std::int16_t>(d));
   };
   const std::int16_t code = KeyCode;
-  if (code >= vk::Numpad0 && code <= vk::Numpad9) digit(code - vk::Numpad0);
-  else if (code >= vk::Digit0 && code <= vk::Digit9) digit(code - vk::Digit0);
-  else if (code == vk::Escape) btnClearext_Click();
-  else if (code == vk::F2) btnUnit_Click();
-  else if (code == vk::Comma || code == vk::Decimal) btnDecimalpoint_Click();
-  else if (code == vk::Delete) btnClear_Click();
-  else if (code == vk::Back) btnBack_Click();
-  else if (code == vk::Add) btnOperat_Click(1);
-  else if (code == vk::Subtract) btnOperat_Click(2);
-  else if (code == vk::Separator) btnSum_Click();
-  else if (code == vk::Tab) btnTab_Click();
-  else if (code == vk::Shift && Shift == kShiftMask) btnDoublepoint_Click();
-  else if (code == vk::F1) mnuhelphelp_Click();
+  if (code >= vk::Numpad0 && code <= vk::Numpad9)
+    digit(code - vk::Numpad0);
+  else if (code >= vk::Digit0 && code <= vk::Digit9)
+    digit(code - vk::Digit0);
+  else if (code == vk::Escape)
+    btnClearext_Click();
+  else if (code == vk::F2)
+    btnUnit_Click();
+  else if (code == vk::Comma || code == vk::Decimal)
+    btnDecimalpoint_Click();
+  else if (code == vk::Delete)
+    btnClear_Click();
+  else if (code == vk::Back)
+    btnBack_Click();
+  else if (code == vk::Add)
+    btnOperat_Click(1);
+  else if (code == vk::Subtract)
+    btnOperat_Click(2);
+  else if (code == vk::Separator)
+    btnSum_Click();
+  else if (code == vk::Tab)
+    btnTab_Click();
+  else if (code == vk::Shift && Shift == kShiftMask)
+    btnDoublepoint_Click();
+  else if (code == vk::F1)
+    mnuhelphelp_Click();
 }
 
 // ---- click routing ------------------------------------------------------------
 
 void frmMain::click(Ctl c) {
   switch (c) {
-    case Ctl::btnUnit: return btnUnit_Click();
-    case Ctl::btnClear: return btnClear_Click();
-    case Ctl::btnClearext: return btnClearext_Click();
-    case Ctl::btnDoublepoint: return btnDoublepoint_Click();
-    case Ctl::btnBack: return btnBack_Click();
-    case Ctl::btnOperat1: return btnOperat_Click(1);
-    case Ctl::btnOperat2: return btnOperat_Click(2);
-    case Ctl::btnSum: return btnSum_Click();
-    case Ctl::btnDecimalpoint: return btnDecimalpoint_Click();
-    case Ctl::btnTab: return btnTab_Click();
+    case Ctl::btnUnit:
+      return btnUnit_Click();
+    case Ctl::btnClear:
+      return btnClear_Click();
+    case Ctl::btnClearext:
+      return btnClearext_Click();
+    case Ctl::btnDoublepoint:
+      return btnDoublepoint_Click();
+    case Ctl::btnBack:
+      return btnBack_Click();
+    case Ctl::btnOperat1:
+      return btnOperat_Click(1);
+    case Ctl::btnOperat2:
+      return btnOperat_Click(2);
+    case Ctl::btnSum:
+      return btnSum_Click();
+    case Ctl::btnDecimalpoint:
+      return btnDecimalpoint_Click();
+    case Ctl::btnTab:
+      return btnTab_Click();
     default:
       if (c >= Ctl::btnLetter0 && c <= Ctl::btnLetter9)
-        return btnLetter_Click(static_cast<std::int16_t>(static_cast<std::size_t>(c) -
-                                                         static_cast<std::size_t>(Ctl::btnLetter0)));
+        return btnLetter_Click(
+            static_cast<std::int16_t>(static_cast<std::size_t>(c) - static_cast<std::size_t>(Ctl::btnLetter0)));
       return;  // labels and frames react to nothing
   }
 }

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-
 #include <cstdio>
 
 #include "shell/icons/icons.h"
@@ -27,7 +26,8 @@ int main(int argc, char* argv[]) {
     }
     // Exactly size x size pixels, whatever the platform's device pixel ratio.
     QImage image = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-    if (image.size() != QSize(size, size)) image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.size() != QSize(size, size))
+      image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(1.0);
     if (!image.save(args[i + 1], "PNG")) {
       std::fprintf(stderr, "icongen: cannot write %s\n", qPrintable(args[i + 1]));

@@ -12,9 +12,14 @@ Breakdown breakDown(double t) {
   // gives the same remainder without the infinite step in between.
   double r = std::isfinite(whole) ? t - whole : std::fma(-b.years, kSecondsPerYear, t);
   // Each stage runs only while something is left; later parts then stay 0.
-  struct Stage { double* part; double size; };
-  const Stage stages[] = {{&b.months, kSecondsPerMonth}, {&b.weeks, kSecondsPerWeek},
-                          {&b.days, kSecondsPerDay},     {&b.hours, kSecondsPerHour},
+  struct Stage {
+    double* part;
+    double size;
+  };
+  const Stage stages[] = {{&b.months, kSecondsPerMonth},
+                          {&b.weeks, kSecondsPerWeek},
+                          {&b.days, kSecondsPerDay},
+                          {&b.hours, kSecondsPerHour},
                           {&b.minutes, kSecondsPerMinute}};
   for (const Stage& s : stages) {
     if (r == 0) return b;
@@ -55,8 +60,7 @@ std::optional<double> timeTextSeconds(TextView time) {
   return (*h * 60 * 60 + *m * 60) + *s;
 }
 
-std::optional<double> composeSeconds(TextView years, TextView months, TextView weeks, TextView days,
-                                     TextView hhmmss) {
+std::optional<double> composeSeconds(TextView years, TextView months, TextView weeks, TextView days, TextView hhmmss) {
   auto mo = readNumber(months), w = readNumber(weeks), d = readNumber(days), y = readNumber(years);
   if (!mo || !w || !d || !y) return std::nullopt;
   double s = *mo * 30 * 24 * 60 * 60;

@@ -34,7 +34,6 @@ std::optional<double> timeTextSeconds(TextView time);
 
 // The five time fields composed into seconds; no value when a text cannot be
 // read or the sum is not finite.
-std::optional<double> composeSeconds(TextView years, TextView months, TextView weeks, TextView days,
-                                     TextView hhmmss);
+std::optional<double> composeSeconds(TextView years, TextView months, TextView weeks, TextView days, TextView hhmmss);
 
 }  // namespace tivaro

@@ -19,12 +19,11 @@ void appendAscii(Text& out, std::string_view s) { out.append(s.begin(), s.end())
 
 Text writeNumber(double value) {
   if (!std::isfinite(value)) return Text();  // callers never show such a value
-  if (value == 0) return u"0";                // also negative zero
+  if (value == 0) return u"0";               // also negative zero
 
   // d.dddddddddddddde±XX: 15 significant digits, rounded to nearest.
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                           kSignificantDigits - 1);
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kSignificantDigits - 1);
   std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
   double back = 0;
   if (std::from_chars(buf, res.ptr, back).ec != std::errc()) {
@@ -108,8 +107,7 @@ std::optional<double> readNumber(TextView text) {
   ascii.reserve(n);
   for (char16_t c : text) ascii.push_back(c == u',' ? '.' : static_cast<char>(c));
   double value = 0;
-  auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
-                             std::chars_format::general);
+  auto res = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
   if (res.ec != std::errc() || res.ptr != ascii.data() + ascii.size()) return std::nullopt;
   if (!std::isfinite(value)) return std::nullopt;
   return value;
@@ -127,7 +125,10 @@ double fix(double value) { return std::trunc(value); }
 
 bool isTimeText(TextView text) {
   if (text.size() != 8) return false;
-  constexpr struct { std::size_t pos; double limit; } groups[] = {{0, 23}, {3, 59}, {6, 59}};
+  constexpr struct {
+    std::size_t pos;
+    double limit;
+  } groups[] = {{0, 23}, {3, 59}, {6, 59}};
   for (auto g : groups) {
     auto v = readNumber(text.substr(g.pos, 2));
     if (!v || *v > g.limit) return false;
@@ -147,12 +148,27 @@ Text fromUtf8(std::string_view s) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp;
     std::size_t len;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c >> 5) == 0x6) { cp = c & 0x1F; len = 2; }
-    else if ((c >> 4) == 0xE) { cp = c & 0x0F; len = 3; }
-    else if ((c >> 3) == 0x1E) { cp = c & 0x07; len = 4; }
-    else { out.push_back(u'\uFFFD'); ++i; continue; }
-    if (i + len > s.size()) { out.push_back(u'\uFFFD'); break; }
+    if (c < 0x80) {
+      cp = c;
+      len = 1;
+    } else if ((c >> 5) == 0x6) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c >> 4) == 0xE) {
+      cp = c & 0x0F;
+      len = 3;
+    } else if ((c >> 3) == 0x1E) {
+      cp = c & 0x07;
+      len = 4;
+    } else {
+      out.push_back(u'\uFFFD');
+      ++i;
+      continue;
+    }
+    if (i + len > s.size()) {
+      out.push_back(u'\uFFFD');
+      break;
+    }
     for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     i += len;
     if (cp >= 0x10000) {

@@ -13,14 +13,14 @@ enum class UnitId : std::size_t { Second, Minute, Hour, Day, Week, Month, Year }
 
 struct Unit {
   UnitId id;
-  std::u16string_view code;            // "ss", "mm", ... compared case-sensitively
-  std::string_view name;               // English, for diagnostics
-  std::string_view indicator;          // layout name of the unit indicator
-  std::u16string_view caption;         // the indicator's text
-  double factor;                       // the unit's length in seconds
+  std::u16string_view code;               // "ss", "mm", ... compared case-sensitively
+  std::string_view name;                  // English, for diagnostics
+  std::string_view indicator;             // layout name of the unit indicator
+  std::u16string_view caption;            // the indicator's text
+  double factor;                          // the unit's length in seconds
   std::span<const double> factorChain;    // value -> seconds, multiplied left to right
   std::span<const double> divisionChain;  // seconds -> value, divided left to right
-  UnitId next;                         // the unit the unit step goes to
+  UnitId next;                            // the unit the unit step goes to
 };
 
 inline constexpr std::size_t kUnitCount = 7;

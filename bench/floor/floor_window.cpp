@@ -57,7 +57,8 @@ void buildFloorWindow(QMainWindow& window) {
       }
       default: {
         auto* label = new QLabel(utf8(row.caption), container);
-        if (row.kind == Kind::Field || row.kind == Kind::Panel) label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        if (row.kind == Kind::Field || row.kind == Kind::Panel)
+          label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         label->setAlignment(row.kind == Kind::Field ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
         if (row.kind == Kind::Indicator && !row.start) label->hide();
         w = label;
@@ -68,5 +69,4 @@ void buildFloorWindow(QMainWindow& window) {
     if (!row.toolTip.empty()) w->setToolTip(utf8(row.toolTip));
     byName.insert(utf8(row.name), w);
   }
-
 }

@@ -27,8 +27,8 @@ class MemoryView : public View {
     d.enabled.fill(kFalse);
     for (Ctl c : kFields) d.caption[i(c)] = u"0";
     d.caption[i(Ctl::lblHhmmss)] = u"00:00:00";
-    for (Ctl c : {Ctl::lblInputDecimal, Ctl::lblUnit, Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour,
-                  Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear})
+    for (Ctl c : {Ctl::lblInputDecimal, Ctl::lblUnit, Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday,
+                  Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear})
       d.color[i(c)] = kWindowBackground;
     for (Ctl c : {Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear})
       d.visible[i(c)] = kFalse;

@@ -51,19 +51,18 @@ enum class Kind {
   Clear,    // "CE"
   Copy,
   Paste,
-  Quiet,    // help, a key outside the key table: nothing changes
-  Other,    // activation
+  Quiet,  // help, a key outside the key table: nothing changes
+  Other,  // activation
 };
 
 constexpr Ctl kIndicators[] = {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday,
                                Ctl::lblAweek,   Ctl::lblAmonth,  Ctl::lblAyear};
-constexpr Ctl kLockable[] = {Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,  Ctl::btnLetter2,
-                             Ctl::btnLetter3, Ctl::btnLetter4, Ctl::btnLetter5,  Ctl::btnLetter6,
-                             Ctl::btnLetter7, Ctl::btnLetter8, Ctl::btnLetter9,  Ctl::btnOperat1,
-                             Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,
-                             Ctl::btnDecimalpoint, Ctl::btnTab};
-constexpr KeyPattern kPatterns[] = {kDecimalSecondsPattern, kDecimalUnitPattern, kCountFieldPattern,
-                                    kTimeFieldPattern, kNegativeResultPattern};
+constexpr Ctl kLockable[] = {
+    Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,     Ctl::btnLetter2, Ctl::btnLetter3,      Ctl::btnLetter4,
+    Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7,     Ctl::btnLetter8, Ctl::btnLetter9,      Ctl::btnOperat1,
+    Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
+constexpr KeyPattern kPatterns[] = {kDecimalSecondsPattern, kDecimalUnitPattern, kCountFieldPattern, kTimeFieldPattern,
+                                    kNegativeResultPattern};
 
 std::size_t ix(Ctl c) { return static_cast<std::size_t>(c); }
 
@@ -73,8 +72,7 @@ std::size_t ix(Ctl c) { return static_cast<std::size_t>(c); }
     std::fprintf(stderr, "  %-16s \"%s\" colour %08X\n", std::string(kCtlNames[c]).c_str(),
                  toUtf8(s.d.caption[c]).c_str(), s.d.color[c]);
   std::fprintf(stderr, "  strUniton \"%s\" strOperator \"%s\" dblSeconds %.17g dblSeconds1 %.17g\n",
-               toUtf8(s.v.strUniton).c_str(), toUtf8(s.v.strOperator).c_str(), s.v.dblSeconds,
-               s.v.dblSeconds1);
+               toUtf8(s.v.strUniton).c_str(), toUtf8(s.v.strOperator).c_str(), s.v.dblSeconds, s.v.dblSeconds1);
   std::abort();
 }
 
@@ -82,8 +80,8 @@ std::size_t ix(Ctl c) { return static_cast<std::size_t>(c); }
 bool lockMatches(const Display& d, const KeyPattern& p) {
   auto on = [&](Ctl c, Bool16 flag) { return d.enabled[ix(c)] == (flag == kTrue ? kFalse : kTrue); };
   bool ok = on(Ctl::btnUnit, p.sDRG) && on(Ctl::btnOperat1, p.scaculate) && on(Ctl::btnOperat2, p.scaculate) &&
-            on(Ctl::btnSum, p.scaculate) && on(Ctl::btnDoublepoint, p.sdoublepoint) &&
-            on(Ctl::btnClear, p.sclear) && on(Ctl::btnDecimalpoint, p.blnSDecimalpoint) && on(Ctl::btnTab, p.stab);
+            on(Ctl::btnSum, p.scaculate) && on(Ctl::btnDoublepoint, p.sdoublepoint) && on(Ctl::btnClear, p.sclear) &&
+            on(Ctl::btnDecimalpoint, p.blnSDecimalpoint) && on(Ctl::btnTab, p.stab);
   for (int k = 0; k < 10 && ok; ++k) ok = on(*btnLetter(k), p.sLetter);
   return ok;
 }
@@ -99,8 +97,7 @@ bool containsNonFinite(const Text& t) {
 
 // Equal but for the text of one field.
 bool sameExceptCaption(const State& a, const State& b, std::optional<Ctl> field) {
-  if (!(a.v == b.v && a.d.color == b.d.color && a.d.visible == b.d.visible && a.d.enabled == b.d.enabled))
-    return false;
+  if (!(a.v == b.v && a.d.color == b.d.color && a.d.visible == b.d.visible && a.d.enabled == b.d.enabled)) return false;
   for (std::size_t c = 0; c < kCtlCount; ++c)
     if ((!field || c != ix(*field)) && a.d.caption[c] != b.d.caption[c]) return false;
   return true;
@@ -142,8 +139,10 @@ class Run {
 
   void click(Ctl c, Kind k) {
     kind = k;
-    if (view.d.enabled[ix(c)] == kTrue) form.click(c);
-    else kind = Kind::Quiet;
+    if (view.d.enabled[ix(c)] == kTrue)
+      form.click(c);
+    else
+      kind = Kind::Quiet;
   }
 
   void key(std::int16_t code, std::int16_t shift) {
@@ -179,8 +178,10 @@ class Run {
 
     int highlighted = 0;
     for (Ctl c : kFields) {
-      if (d.color[ix(c)] == kWindowBackground) ++highlighted;
-      else if (d.color[ix(c)] != kButtonFace) broken("a field neither highlighted nor plain");
+      if (d.color[ix(c)] == kWindowBackground)
+        ++highlighted;
+      else if (d.color[ix(c)] != kButtonFace)
+        broken("a field neither highlighted nor plain");
     }
     if (highlighted != 1) broken("not exactly one field highlighted");
     const Ctl input = *inputField();
@@ -200,8 +201,7 @@ class Run {
     bool known = false;
     for (const KeyPattern& p : kPatterns) known = known || lockMatches(d, p);
     if (!known) broken("key lock in none of the five patterns");
-    if (d.enabled[ix(Ctl::btnClearext)] != kTrue || d.enabled[ix(Ctl::btnBack)] != kTrue)
-      broken("CE or back disabled");
+    if (d.enabled[ix(Ctl::btnClearext)] != kTrue || d.enabled[ix(Ctl::btnBack)] != kTrue) broken("CE or back disabled");
     for (std::size_t c = ix(Ctl::btnUnit); c < kCtlCount; ++c)
       if (d.color[c] != kButtonFace) broken("a button kept its press flash colour");
 
@@ -221,8 +221,8 @@ class Run {
       }
       case Kind::Paste: {
         if (!sameExceptCaption(s, *before, input)) broken("paste changed more than the input field's text");
-        if (s != *before && !(input == Ctl::lblHhmmss ? isTimeText(d.caption[ix(input)])
-                                                      : isNumeric(d.caption[ix(input)])))
+        if (s != *before &&
+            !(input == Ctl::lblHhmmss ? isTimeText(d.caption[ix(input)]) : isNumeric(d.caption[ix(input)])))
           broken("paste put in a text its check refuses");
         break;
       }
@@ -243,8 +243,8 @@ class Run {
         // time fields back into the decimal field, every field is readable.
         bool all = true;
         for (Ctl c : kFields) all = all && view.written.test(ix(c));
-        const bool backToDecimal = before->d.color[ix(Ctl::lblHhmmss)] == kWindowBackground &&
-                                   input == Ctl::lblInputDecimal;
+        const bool backToDecimal =
+            before->d.color[ix(Ctl::lblHhmmss)] == kWindowBackground && input == Ctl::lblInputDecimal;
         if (all || backToDecimal)
           for (Ctl c : kFields)
             if (d.caption[ix(c)] == kNegativeTime || !isWrittenText(c, d.caption[ix(c)]))
@@ -265,49 +265,77 @@ class Run {
 std::int16_t keyFor(std::uint8_t x) {
   if (x >= '0' && x <= '9') return static_cast<std::int16_t>(vk::Digit0 + (x - '0'));
   switch (x) {
-    case ',': return vk::Comma;
-    case '.': return vk::Decimal;
-    case ':': return vk::Shift;
-    case '+': return vk::Add;
-    case '-': return vk::Subtract;
-    case '=': return vk::Separator;
-    case 'U': return vk::F2;
-    case 'T': return vk::Tab;
-    case 'C': return vk::Delete;
-    case 'E': return vk::Escape;
-    case 'B': return vk::Back;
-    case 'H': return vk::F1;
-    case 'R': return 13;
-    default: return x;
+    case ',':
+      return vk::Comma;
+    case '.':
+      return vk::Decimal;
+    case ':':
+      return vk::Shift;
+    case '+':
+      return vk::Add;
+    case '-':
+      return vk::Subtract;
+    case '=':
+      return vk::Separator;
+    case 'U':
+      return vk::F2;
+    case 'T':
+      return vk::Tab;
+    case 'C':
+      return vk::Delete;
+    case 'E':
+      return vk::Escape;
+    case 'B':
+      return vk::Back;
+    case 'H':
+      return vk::F1;
+    case 'R':
+      return 13;
+    default:
+      return x;
   }
 }
 
 std::optional<Ctl> buttonFor(std::uint8_t x) {
   if (x >= '0' && x <= '9') return btnLetter(x - '0');
   switch (x) {
-    case ',': return Ctl::btnDecimalpoint;
-    case ':': return Ctl::btnDoublepoint;
-    case '+': return Ctl::btnOperat1;
-    case '-': return Ctl::btnOperat2;
-    case '=': return Ctl::btnSum;
-    case 'U': return Ctl::btnUnit;
-    case 'T': return Ctl::btnTab;
-    case 'C': return Ctl::btnClear;
-    case 'E': return Ctl::btnClearext;
-    case 'B': return Ctl::btnBack;
-    default: return std::nullopt;
+    case ',':
+      return Ctl::btnDecimalpoint;
+    case ':':
+      return Ctl::btnDoublepoint;
+    case '+':
+      return Ctl::btnOperat1;
+    case '-':
+      return Ctl::btnOperat2;
+    case '=':
+      return Ctl::btnSum;
+    case 'U':
+      return Ctl::btnUnit;
+    case 'T':
+      return Ctl::btnTab;
+    case 'C':
+      return Ctl::btnClear;
+    case 'E':
+      return Ctl::btnClearext;
+    case 'B':
+      return Ctl::btnBack;
+    default:
+      return std::nullopt;
   }
 }
 
 Kind clickKind(Ctl c) {
   switch (c) {
-    case Ctl::btnClearext: return Kind::Clear;
+    case Ctl::btnClearext:
+      return Kind::Clear;
     case Ctl::btnUnit:
     case Ctl::btnTab:
     case Ctl::btnOperat1:
     case Ctl::btnOperat2:
-    case Ctl::btnSum: return Kind::Numbers;
-    default: return Kind::Edit;
+    case Ctl::btnSum:
+      return Kind::Numbers;
+    default:
+      return Kind::Edit;
   }
 }
 

@@ -9,8 +9,9 @@ namespace {
 using namespace tivaro;
 
 const double kValues[] = {0, 90, 1.5, 100.0 / 60, 1.0 / 3, -300, 1.0 / 31536000, 38883723, 1e20};
-const Text kTexts[] = {u"0", u"90", u"1,5", u"1,66666666666667", u"0,333333333333333", u"-300",
-                       u"3,17097919837646E-08", u"38883723", u"5,,", u"Negative Zeit"};
+const Text kTexts[] = {
+    u"0",        u"90",  u"1,5",          u"1,66666666666667", u"0,333333333333333", u"-300", u"3,17097919837646E-08",
+    u"38883723", u"5,,", u"Negative Zeit"};
 
 void BM_WriteNumber(benchmark::State& state) {
   for (auto _ : state)

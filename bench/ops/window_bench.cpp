@@ -1,16 +1,15 @@
 // What the user feels, through the real main window on the offscreen
 // platform: keys and clicks go in as Qt events, the figures include the
 // widgets' updates and, where named "painted", the repaint that follows.
+#include <benchmark/benchmark.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
-
 #include <cstdio>
-
-#include <benchmark/benchmark.h>
 
 #include "shell/window/mainwindow.h"
 

@@ -1,21 +1,19 @@
 #include "shell/help/chmfile.h"
 
+#include <chm_lib.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-
-#include <chm_lib.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <optional>
 
 namespace tivaro::shell {
@@ -265,9 +263,12 @@ void ChmFile::readSystem() {
     const qsizetype len = qsizetype(le(b, at + 2, 2));
     if (at + 4 + len > b.size()) break;
     const QByteArray data = b.mid(at + 4, len);
-    if (code == 0 && contentsFile_.isEmpty()) contentsFile_ = cString(data);
-    else if (code == 2 && defaultTopic_.isEmpty()) defaultTopic_ = cString(data);
-    else if (code == 3 && title_.isEmpty()) title_ = cString(data);
+    if (code == 0 && contentsFile_.isEmpty())
+      contentsFile_ = cString(data);
+    else if (code == 2 && defaultTopic_.isEmpty())
+      defaultTopic_ = cString(data);
+    else if (code == 3 && title_.isEmpty())
+      title_ = cString(data);
     at += 4 + len;
   }
   if (!contentsFile_.isEmpty()) contentsFile_ = topicPath(contentsFile_);

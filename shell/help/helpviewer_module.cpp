@@ -1,7 +1,6 @@
 // The entry point of the help viewer module.
 #include <QApplication>
 #include <QPointer>
-
 #include <type_traits>
 
 #include "shell/help/helpviewer_entry.h"

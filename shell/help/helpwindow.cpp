@@ -12,8 +12,8 @@
 #include <QTreeWidget>
 
 #include "shell/help/chmfile.h"
-#include "shell/icons/icons.h"
 #include "shell/help/sitemap.h"
+#include "shell/icons/icons.h"
 
 namespace tivaro::shell {
 namespace {
@@ -95,9 +95,9 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     return object.data;
   }
   if (page)
-    return messagePage(QStringLiteral("Seite nicht gefunden"),
-                       QStringLiteral("<p>Die Seite „%1“ ist in der Hilfedatei nicht enthalten.</p>")
-                           .arg(path.toHtmlEscaped()));
+    return messagePage(
+        QStringLiteral("Seite nicht gefunden"),
+        QStringLiteral("<p>Die Seite „%1“ ist in der Hilfedatei nicht enthalten.</p>").arg(path.toHtmlEscaped()));
   return nothing();
 }
 
@@ -132,9 +132,12 @@ HelpWindow::HelpWindow() {
   bar->setObjectName(QStringLiteral("navigation"));
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Zurück"), page_, &QTextBrowser::backward);
-  forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Vorwärts"), page_, &QTextBrowser::forward);
-  home_ = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Startseite"), page_, &QTextBrowser::home);
+  back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Zurück"), page_,
+                         &QTextBrowser::backward);
+  forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Vorwärts"), page_,
+                            &QTextBrowser::forward);
+  home_ = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Startseite"), page_,
+                         &QTextBrowser::home);
   back_->setObjectName(QStringLiteral("back"));
   forward_->setObjectName(QStringLiteral("forward"));
   home_->setObjectName(QStringLiteral("home"));
@@ -160,15 +163,19 @@ HelpWindow::~HelpWindow() { page_->setFile(nullptr); }
 
 void HelpWindow::showFile(const QString& chmPath, const QString& topic) {
   const QString path = QFileInfo(chmPath).absoluteFilePath();
-  if (!chm_ || path != path_) load(path, topic);
-  else if (!topic.isEmpty()) page_->setSource(topicUrl(topic));
+  if (!chm_ || path != path_)
+    load(path, topic);
+  else if (!topic.isEmpty())
+    page_->setSource(topicUrl(topic));
 
   if (!placed_) {
     placed_ = true;
     placeBeside(QApplication::activeWindow());
   }
-  if (isMinimized()) showNormal();
-  else show();
+  if (isMinimized())
+    showNormal();
+  else
+    show();
   raise();
   activateWindow();
 }
@@ -207,9 +214,12 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   ChmFile::Status status = ChmFile::Status::Ok;
   chm_ = ChmFile::open(path, status);
   switch (status) {
-    case ChmFile::Status::Ok: break;
-    case ChmFile::Status::Missing: return showProblem(QStringLiteral("Die Hilfedatei wurde nicht gefunden:"), path);
-    case ChmFile::Status::Unreadable: return showProblem(QStringLiteral("Die Hilfedatei kann nicht gelesen werden:"), path);
+    case ChmFile::Status::Ok:
+      break;
+    case ChmFile::Status::Missing:
+      return showProblem(QStringLiteral("Die Hilfedatei wurde nicht gefunden:"), path);
+    case ChmFile::Status::Unreadable:
+      return showProblem(QStringLiteral("Die Hilfedatei kann nicht gelesen werden:"), path);
     case ChmFile::Status::Damaged:
       return showProblem(QStringLiteral("Die Hilfedatei ist beschädigt oder keine gültige Hilfedatei:"), path);
   }
@@ -240,7 +250,8 @@ void HelpWindow::fillContents() {
   const QString hhc = chm_->contentsFile();
   if (!hhc.isEmpty()) {
     const ChmFile::Object object = chm_->read(hhc);
-    if (object.result == ChmFile::Object::Result::Ok) addEntries(nullptr, contents_, parseSitemap(decodeHelpText(object.data)));
+    if (object.result == ChmFile::Object::Result::Ok)
+      addEntries(nullptr, contents_, parseSitemap(decodeHelpText(object.data)));
   }
   contents_->expandAll();
   contents_->setVisible(contents_->topLevelItemCount() > 0);
@@ -268,8 +279,8 @@ void HelpWindow::followLink(const QUrl& link) {
     return;
   }
   // The help stays inside its file: no browser, mail program or local file.
-  statusBar()->showMessage(QStringLiteral("Verweise außerhalb der Hilfedatei werden nicht geöffnet: %1")
-                               .arg(link.toDisplayString()));
+  statusBar()->showMessage(
+      QStringLiteral("Verweise außerhalb der Hilfedatei werden nicht geöffnet: %1").arg(link.toDisplayString()));
 }
 
 void HelpWindow::selectContentsFor(const QUrl& page) {

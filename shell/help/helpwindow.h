@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QTextBrowser>
 #include <QUrl>
-
 #include <memory>
 
 class QTreeWidget;

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QRegularExpression>
-
 #include <vector>
 
 namespace tivaro::shell {
@@ -44,12 +43,12 @@ QList<SitemapEntry> assemble(const std::vector<Node>& nodes) {
 QString decodeEntities(const QString& text) {
   if (!text.contains(u'&')) return text;
   static const QHash<QString, QString> named = {
-      {QStringLiteral("amp"), QStringLiteral("&")},    {QStringLiteral("lt"), QStringLiteral("<")},
-      {QStringLiteral("gt"), QStringLiteral(">")},     {QStringLiteral("quot"), QStringLiteral("\"")},
-      {QStringLiteral("apos"), QStringLiteral("'")},   {QStringLiteral("nbsp"), QStringLiteral("\u00a0")},
-      {QStringLiteral("auml"), QStringLiteral("ä")},   {QStringLiteral("ouml"), QStringLiteral("ö")},
-      {QStringLiteral("uuml"), QStringLiteral("ü")},   {QStringLiteral("Auml"), QStringLiteral("Ä")},
-      {QStringLiteral("Ouml"), QStringLiteral("Ö")},   {QStringLiteral("Uuml"), QStringLiteral("Ü")},
+      {QStringLiteral("amp"), QStringLiteral("&")},   {QStringLiteral("lt"), QStringLiteral("<")},
+      {QStringLiteral("gt"), QStringLiteral(">")},    {QStringLiteral("quot"), QStringLiteral("\"")},
+      {QStringLiteral("apos"), QStringLiteral("'")},  {QStringLiteral("nbsp"), QStringLiteral("\u00a0")},
+      {QStringLiteral("auml"), QStringLiteral("ä")},  {QStringLiteral("ouml"), QStringLiteral("ö")},
+      {QStringLiteral("uuml"), QStringLiteral("ü")},  {QStringLiteral("Auml"), QStringLiteral("Ä")},
+      {QStringLiteral("Ouml"), QStringLiteral("Ö")},  {QStringLiteral("Uuml"), QStringLiteral("Ü")},
       {QStringLiteral("szlig"), QStringLiteral("ß")},
   };
   static const QRegularExpression re(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z]+);"));
@@ -103,7 +102,8 @@ QList<SitemapEntry> parseSitemap(const QString& hhc) {
       }
     } else if (element == u"object") {
       if (!closing) {
-        inObject = attributes(m.captured(3)).value(QStringLiteral("type")).compare(u"text/sitemap", Qt::CaseInsensitive) == 0;
+        inObject =
+            attributes(m.captured(3)).value(QStringLiteral("type")).compare(u"text/sitemap", Qt::CaseInsensitive) == 0;
         name.clear();
         local.clear();
       } else if (inObject) {
@@ -117,8 +117,10 @@ QList<SitemapEntry> parseSitemap(const QString& hhc) {
       const auto a = attributes(m.captured(3));
       const QString key = a.value(QStringLiteral("name")).toLower();
       // Merged files repeat Name/Local; the first pair is the entry's own.
-      if (key == u"name" && name.isEmpty()) name = a.value(QStringLiteral("value")).trimmed();
-      else if (key == u"local" && local.isEmpty()) local = a.value(QStringLiteral("value")).trimmed();
+      if (key == u"name" && name.isEmpty())
+        name = a.value(QStringLiteral("value")).trimmed();
+      else if (key == u"local" && local.isEmpty())
+        local = a.value(QStringLiteral("value")).trimmed();
     }
   }
   return assemble(nodes);

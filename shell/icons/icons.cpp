@@ -2,12 +2,11 @@
 
 #include <QGuiApplication>
 #include <QIconEngine>
-#include <QPalette>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <QtMath>
-
 #include <utility>
 
 namespace tivaro::shell {

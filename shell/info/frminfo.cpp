@@ -36,8 +36,8 @@ void showInfoModal() {
   frminfo.setAttribute(Qt::WA_QuitOnClose, false);
 
   label(&frminfo, "lblname", QStringLiteral("Tivaro"), 1320, 480, 1695, 375, Qt::AlignLeft | Qt::AlignTop);
-  label(&frminfo, "lblcopyright", QStringLiteral("Rechner für Zeitdauern\nVersion " TIVARO_VERSION), 360, 1080, 3615, 855,
-        Qt::AlignHCenter | Qt::AlignTop);
+  label(&frminfo, "lblcopyright", QStringLiteral("Rechner für Zeitdauern\nVersion " TIVARO_VERSION), 360, 1080, 3615,
+        855, Qt::AlignHCenter | Qt::AlignTop);
 
   // The whole program waits while it is open; closing it returns here.
   frminfo.setWindowModality(Qt::ApplicationModal);

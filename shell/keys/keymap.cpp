@@ -20,8 +20,8 @@ struct Row {
 
 // X11 and Wayland keycodes: the evdev code + 8.
 constexpr quint32 kScanDigit1 = 10, kScanDigit9 = 18, kScanDigit0 = 19;
-constexpr quint32 kScanComma = 59;         // main block, left of the period key
-constexpr quint32 kScanKeypadDecimal = 91; // <KPDL>
+constexpr quint32 kScanComma = 59;          // main block, left of the period key
+constexpr quint32 kScanKeypadDecimal = 91;  // <KPDL>
 // <KPPT>, the extra keypad separator key; old xfree86 keycodes put Henkan
 // there, hence its row asks for a keypad key.
 constexpr quint32 kScanKeypadComma = 129;

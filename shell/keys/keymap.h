@@ -1,6 +1,7 @@
 #pragma once
 // Qt key events -> the virtual-key code and shift state the key table expects.
 #include <QtCore/qnamespace.h>
+
 #include <cstdint>
 
 class QKeyEvent;

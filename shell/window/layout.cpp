@@ -10,6 +10,7 @@ constexpr Color kPl = kButtonFace;        // plain colour
 constexpr bool On = true, Off = false;
 using K = Kind;
 
+// clang-format off
 constexpr std::array kRows = std::to_array<ControlSpec>({
     // name                 kind          container     caption   left   top   width height back start tooltip spokenAs
     {"fraZeit",           K::Frame,     "",           "Zeit",            120,    0, 6015, 2655, kPl, On,  "", ""},
@@ -58,6 +59,7 @@ constexpr std::array kRows = std::to_array<ControlSpec>({
     {"btnDecimalpoint",   K::Button,    "",           ",",              1200, 6960,  855,  495, kPl, Off, "", ""},
     {"btnTab",            K::Button,    "",           "Tab",            2160, 6960, 1815,  495, kPl, Off, "", ""},
 });
+// clang-format on
 
 }  // namespace
 

@@ -18,15 +18,15 @@ enum class Kind {
 };
 
 struct ControlSpec {
-  std::string_view name;       // objectName, the layout name
+  std::string_view name;  // objectName, the layout name
   Kind kind;
-  std::string_view container;  // a frame's name, or empty for the client area
-  std::string_view caption;    // UTF-8
+  std::string_view container;    // a frame's name, or empty for the client area
+  std::string_view caption;      // UTF-8
   int left, top, width, height;  // twips, from the container's top-left corner
   Color backColor;
-  bool start;                  // buttons: enabled; indicators: visible
+  bool start;  // buttons: enabled; indicators: visible
   std::string_view toolTip;
-  std::string_view spokenAs;   // accessible name: empty = caption; a row name = that label's caption
+  std::string_view spokenAs;  // accessible name: empty = caption; a row name = that label's caption
 };
 
 // Frames before their contents and the unit box before its indicators, so the

@@ -1,5 +1,7 @@
 #include "shell/window/mainwindow.h"
 
+#include <qdrawutil.h>
+
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -14,12 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QStyle>
-#include <QPainter>
-#include <qdrawutil.h>
+#include <QTimer>
 
 #include "shell/help/help_launcher.h"
 #include "shell/icons/icons.h"
@@ -41,31 +42,31 @@ struct SystemRoles {
   QPalette::ColorRole back, text;
 };
 constexpr SystemRoles kSystemRoles[] = {
-    {QPalette::Mid, QPalette::WindowText},                 //  0 scroll bar
-    {QPalette::Window, QPalette::WindowText},              //  1 desktop
-    {QPalette::Highlight, QPalette::HighlightedText},      //  2 active caption
-    {QPalette::Mid, QPalette::WindowText},                 //  3 inactive caption
-    {QPalette::Window, QPalette::WindowText},              //  4 menu
-    {QPalette::Base, QPalette::Text},                      //  5 window background
-    {QPalette::Shadow, QPalette::BrightText},              //  6 window frame
-    {QPalette::WindowText, QPalette::Window},              //  7 menu text
-    {QPalette::Text, QPalette::Base},                      //  8 window text
-    {QPalette::HighlightedText, QPalette::Highlight},      //  9 caption text
-    {QPalette::Window, QPalette::WindowText},              // 10 active border
-    {QPalette::Window, QPalette::WindowText},              // 11 inactive border
-    {QPalette::Dark, QPalette::BrightText},                // 12 application workspace
-    {QPalette::Highlight, QPalette::HighlightedText},      // 13 highlight
-    {QPalette::HighlightedText, QPalette::Highlight},      // 14 highlighted text
-    {QPalette::Button, QPalette::ButtonText},              // 15 button face
-    {QPalette::Dark, QPalette::BrightText},                // 16 button shadow
-    {QPalette::Mid, QPalette::ButtonText},                 // 17 grey text
-    {QPalette::ButtonText, QPalette::Button},              // 18 button text
-    {QPalette::WindowText, QPalette::Window},              // 19 inactive caption text
-    {QPalette::Light, QPalette::ButtonText},               // 20 button highlight
-    {QPalette::Shadow, QPalette::BrightText},              // 21 3D dark shadow
-    {QPalette::Midlight, QPalette::ButtonText},            // 22 3D light
-    {QPalette::ToolTipText, QPalette::ToolTipBase},        // 23 tooltip text
-    {QPalette::ToolTipBase, QPalette::ToolTipText},        // 24 tooltip background
+    {QPalette::Mid, QPalette::WindowText},             //  0 scroll bar
+    {QPalette::Window, QPalette::WindowText},          //  1 desktop
+    {QPalette::Highlight, QPalette::HighlightedText},  //  2 active caption
+    {QPalette::Mid, QPalette::WindowText},             //  3 inactive caption
+    {QPalette::Window, QPalette::WindowText},          //  4 menu
+    {QPalette::Base, QPalette::Text},                  //  5 window background
+    {QPalette::Shadow, QPalette::BrightText},          //  6 window frame
+    {QPalette::WindowText, QPalette::Window},          //  7 menu text
+    {QPalette::Text, QPalette::Base},                  //  8 window text
+    {QPalette::HighlightedText, QPalette::Highlight},  //  9 caption text
+    {QPalette::Window, QPalette::WindowText},          // 10 active border
+    {QPalette::Window, QPalette::WindowText},          // 11 inactive border
+    {QPalette::Dark, QPalette::BrightText},            // 12 application workspace
+    {QPalette::Highlight, QPalette::HighlightedText},  // 13 highlight
+    {QPalette::HighlightedText, QPalette::Highlight},  // 14 highlighted text
+    {QPalette::Button, QPalette::ButtonText},          // 15 button face
+    {QPalette::Dark, QPalette::BrightText},            // 16 button shadow
+    {QPalette::Mid, QPalette::ButtonText},             // 17 grey text
+    {QPalette::ButtonText, QPalette::Button},          // 18 button text
+    {QPalette::WindowText, QPalette::Window},          // 19 inactive caption text
+    {QPalette::Light, QPalette::ButtonText},           // 20 button highlight
+    {QPalette::Shadow, QPalette::BrightText},          // 21 3D dark shadow
+    {QPalette::Midlight, QPalette::ButtonText},        // 22 3D light
+    {QPalette::ToolTipText, QPalette::ToolTipBase},    // 23 tooltip text
+    {QPalette::ToolTipBase, QPalette::ToolTipText},    // 24 tooltip background
 };
 
 struct Resolved {
@@ -75,7 +76,8 @@ struct Resolved {
 Resolved resolve(Color code, const QPalette& theme) {
   if (code & 0x80000000u) {
     const std::size_t i = code & 0xFFu;
-    const SystemRoles r = i < std::size(kSystemRoles) ? kSystemRoles[i] : SystemRoles{QPalette::Window, QPalette::WindowText};
+    const SystemRoles r =
+        i < std::size(kSystemRoles) ? kSystemRoles[i] : SystemRoles{QPalette::Window, QPalette::WindowText};
     return {theme.color(QPalette::Active, r.back), theme.color(QPalette::Active, r.text)};
   }
   const QColor back(int(code & 0xFF), int((code >> 8) & 0xFF), int((code >> 16) & 0xFF));  // 0x00BBGGRR
@@ -177,7 +179,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), logic_(*this) {
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::buildMenus() {
-  auto item = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys, void (frmMain::*handler)()) {
+  auto item = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys,
+                     void (frmMain::*handler)()) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     if (!keys.isEmpty()) {
@@ -189,8 +192,10 @@ void MainWindow::buildMenus() {
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
   edit->setObjectName(QStringLiteral("mnuedit"));
-  item(edit, "mnueditcopy", QStringLiteral("Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C), &frmMain::mnueditcopy_Click);
-  item(edit, "mnueditpaste", QStringLiteral("Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V), &frmMain::mnueditpaste_Click);
+  item(edit, "mnueditcopy", QStringLiteral("Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
+       &frmMain::mnueditcopy_Click);
+  item(edit, "mnueditpaste", QStringLiteral("Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
+       &frmMain::mnueditpaste_Click);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
   help->setObjectName(QStringLiteral("mnuhelp"));
@@ -225,7 +230,8 @@ void MainWindow::buildLayout() {
       case Kind::Caption:
       case Kind::Panel:
       case Kind::Indicator: {
-        auto* label = row.kind == Kind::Indicator ? new IndicatorLabel(caption, container) : new QLabel(caption, container);
+        auto* label =
+            row.kind == Kind::Indicator ? new IndicatorLabel(caption, container) : new QLabel(caption, container);
         label->setTextFormat(Qt::PlainText);
         if (row.kind == Kind::Field || row.kind == Kind::Panel) {
           label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -359,9 +365,7 @@ void MainWindow::ClipboardClear() { QGuiApplication::clipboard()->clear(); }
 void MainWindow::ClipboardSetText(TextView text) { QGuiApplication::clipboard()->setText(toQString(text)); }
 Text MainWindow::ClipboardGetText() { return toText(QGuiApplication::clipboard()->text()); }
 
-Text MainWindow::AppPath() const {
-  return toText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
-}
+Text MainWindow::AppPath() const { return toText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()); }
 
 void MainWindow::ShowInfoModal() { showInfoModal(); }
 

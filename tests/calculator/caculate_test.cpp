@@ -11,10 +11,10 @@ using tivaro::testing::FakeView;
 
 namespace {
 
-constexpr Ctl kLockable[] = {Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1, Ctl::btnLetter2, Ctl::btnLetter3,
-                             Ctl::btnLetter4, Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7, Ctl::btnLetter8,
-                             Ctl::btnLetter9, Ctl::btnOperat1, Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint,
-                             Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
+constexpr Ctl kLockable[] = {
+    Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,     Ctl::btnLetter2, Ctl::btnLetter3,      Ctl::btnLetter4,
+    Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7,     Ctl::btnLetter8, Ctl::btnLetter9,      Ctl::btnOperat1,
+    Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
 
 std::vector<Ctl> disabled(const FakeView& v) {
   std::vector<Ctl> out;
@@ -25,8 +25,8 @@ std::vector<Ctl> disabled(const FakeView& v) {
 
 std::vector<Ctl> visibleIndicators(const FakeView& v) {
   std::vector<Ctl> out;
-  for (Ctl c : {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth,
-                Ctl::lblAyear})
+  for (Ctl c :
+       {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear})
     if (v.Visible(c) == kTrue) out.push_back(c);
   return out;
 }
@@ -50,10 +50,21 @@ TEST_F(CaculateTest, KeylockTakesOnlyMinusOneAsSet) {
 }
 
 TEST_F(CaculateTest, DisplaylockShowsOneIndicatorForExactCodes) {
-  const struct { const char16_t* code; std::vector<Ctl> shown; } cases[] = {
-      {u"ss", {Ctl::lblASecond}}, {u"mm", {Ctl::lblAminute}}, {u"hh", {Ctl::lblAhour}}, {u"DD", {Ctl::lblAday}},
-      {u"WW", {Ctl::lblAweek}},   {u"MM", {Ctl::lblAmonth}},  {u"YY", {Ctl::lblAyear}}, {u"Mm", {}},
-      {u"ss ", {}},               {u"", {}},                  {u"SS", {}},
+  const struct {
+    const char16_t* code;
+    std::vector<Ctl> shown;
+  } cases[] = {
+      {u"ss", {Ctl::lblASecond}},
+      {u"mm", {Ctl::lblAminute}},
+      {u"hh", {Ctl::lblAhour}},
+      {u"DD", {Ctl::lblAday}},
+      {u"WW", {Ctl::lblAweek}},
+      {u"MM", {Ctl::lblAmonth}},
+      {u"YY", {Ctl::lblAyear}},
+      {u"Mm", {}},
+      {u"ss ", {}},
+      {u"", {}},
+      {u"SS", {}},
   };
   for (const auto& c : cases) {
     calc.Displaylock(c.code);
@@ -82,20 +93,25 @@ TEST_F(CaculateTest, ControlControlTakesTheFirstHighlightedField) {
 
 TEST_F(CaculateTest, KeycodecontrolKeyByKey) {
   const Bool16 T = kTrue, F = kFalse;
-  struct Flags { Bool16 letter, calc, colon, comma, tab; };
-  const struct { std::int16_t key, shift; Flags flags; std::int16_t out; } cases[] = {
-      {96, 0, {F, T, T, T, T}, 0},   {105, 0, {F, T, T, T, T}, 0}, {48, 0, {F, T, T, T, T}, 0},
-      {57, 0, {F, T, T, T, T}, 0},   {57, 0, {T, T, T, T, T}, 57}, {58, 0, {F, T, T, T, T}, 58},
-      {188, 1, {T, T, T, F, T}, 0},  {110, 0, {T, T, T, F, T}, 0}, {110, 0, {T, T, T, 1, T}, 110},
-      {16, 1, {T, T, F, T, T}, 0},   {16, 3, {T, T, F, T, T}, 16}, {16, 1, {T, T, T, T, T}, 16},
-      {107, 0, {T, F, T, T, T}, 0},  {109, 0, {T, F, T, T, T}, 0}, {108, 0, {T, F, T, T, T}, 108},
-      {9, 1, {T, T, T, T, F}, 0},    {9, 0, {T, T, T, T, 5}, 9},   {46, 0, {F, F, F, F, F}, 46},
-      {27, 0, {F, F, F, F, F}, 27},  {113, 0, {F, F, F, F, F}, 113},
+  struct Flags {
+    Bool16 letter, calc, colon, comma, tab;
+  };
+  const struct {
+    std::int16_t key, shift;
+    Flags flags;
+    std::int16_t out;
+  } cases[] = {
+      {96, 0, {F, T, T, T, T}, 0},  {105, 0, {F, T, T, T, T}, 0},   {48, 0, {F, T, T, T, T}, 0},
+      {57, 0, {F, T, T, T, T}, 0},  {57, 0, {T, T, T, T, T}, 57},   {58, 0, {F, T, T, T, T}, 58},
+      {188, 1, {T, T, T, F, T}, 0}, {110, 0, {T, T, T, F, T}, 0},   {110, 0, {T, T, T, 1, T}, 110},
+      {16, 1, {T, T, F, T, T}, 0},  {16, 3, {T, T, F, T, T}, 16},   {16, 1, {T, T, T, T, T}, 16},
+      {107, 0, {T, F, T, T, T}, 0}, {109, 0, {T, F, T, T, T}, 0},   {108, 0, {T, F, T, T, T}, 108},
+      {9, 1, {T, T, T, T, F}, 0},   {9, 0, {T, T, T, T, 5}, 9},     {46, 0, {F, F, F, F, F}, 46},
+      {27, 0, {F, F, F, F, F}, 27}, {113, 0, {F, F, F, F, F}, 113},
   };
   for (const auto& c : cases) {
     std::int16_t key = c.key;
-    calc.Keycodecontrol(key, c.shift, F, c.flags.letter, c.flags.calc, c.flags.colon, F, c.flags.comma,
-                        c.flags.tab);
+    calc.Keycodecontrol(key, c.shift, F, c.flags.letter, c.flags.calc, c.flags.colon, F, c.flags.comma, c.flags.tab);
     EXPECT_EQ(key, c.out) << "key " << c.key << " shift " << c.shift;
   }
 }
@@ -144,10 +160,22 @@ TEST_F(CaculateTest, CaculateDecimal) {
 }
 
 TEST_F(CaculateTest, Caculateseconds2RoundsToWholeSeconds) {
-  const struct { const char16_t* text; const char16_t* code; std::optional<double> out; } cases[] = {
-      {u"1,5", u"mm", 90},   {u"1", u"YY", 31536000}, {u"0,5", u"DD", 43200}, {u"2,5", u"ss", 2},
-      {u"3,5", u"ss", 4},    {u"0,5", u"ss", 0},      {u"0,01", u"mm", 1},    {u"7", u"Mm", 0},
-      {u"Negative Zeit", u"Mm", 0}, {u"Negative Zeit", u"ss", std::nullopt}, {u"1,2,3", u"mm", std::nullopt},
+  const struct {
+    const char16_t* text;
+    const char16_t* code;
+    std::optional<double> out;
+  } cases[] = {
+      {u"1,5", u"mm", 90},
+      {u"1", u"YY", 31536000},
+      {u"0,5", u"DD", 43200},
+      {u"2,5", u"ss", 2},
+      {u"3,5", u"ss", 4},
+      {u"0,5", u"ss", 0},
+      {u"0,01", u"mm", 1},
+      {u"7", u"Mm", 0},
+      {u"Negative Zeit", u"Mm", 0},
+      {u"Negative Zeit", u"ss", std::nullopt},
+      {u"1,2,3", u"mm", std::nullopt},
       {u"9E+307", u"YY", std::nullopt},
   };
   for (const auto& c : cases) {
@@ -159,7 +187,8 @@ TEST_F(CaculateTest, Caculateseconds2RoundsToWholeSeconds) {
 TEST_F(CaculateTest, BreakdownWritesInOrder) {
   view.writes.clear();
   calc.caculateHHmmss(31536000.0 + 2592000 + 2 * 604800 + 3 * 86400 + 4 * 3600 + 5 * 60 + 6);
-  EXPECT_EQ(view.writes, (std::vector<Ctl>{Ctl::lblDays, Ctl::lblWeeks, Ctl::lblMonths, Ctl::lblYears, Ctl::lblHhmmss}));
+  EXPECT_EQ(view.writes,
+            (std::vector<Ctl>{Ctl::lblDays, Ctl::lblWeeks, Ctl::lblMonths, Ctl::lblYears, Ctl::lblHhmmss}));
   EXPECT_EQ(view.Caption(Ctl::lblHhmmss), u"04:05:06");
   EXPECT_EQ(calc.fieldsinseconds(), 31536000.0 + 2592000 + 2 * 604800 + 3 * 86400 + 4 * 3600 + 5 * 60 + 6);
   EXPECT_EQ(calc.hhmmssinseconds(u"01x30x00"), 5400);

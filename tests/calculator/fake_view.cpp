@@ -10,8 +10,8 @@ FakeView::FakeView() {
   enabled.fill(kFalse);
   for (Ctl c : kFields) caption[idx(c)] = u"0";
   caption[idx(Ctl::lblHhmmss)] = u"00:00:00";
-  for (Ctl c : {Ctl::lblInputDecimal, Ctl::lblUnit, Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour,
-                Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear})
+  for (Ctl c : {Ctl::lblInputDecimal, Ctl::lblUnit, Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday,
+                Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear})
     color[idx(c)] = kWindowBackground;
   for (Ctl c : {Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear})
     visible[idx(c)] = kFalse;

@@ -58,8 +58,8 @@ struct Calculator {
 
   std::string text(Ctl c) const { return toUtf8(view.Caption(c)); }
   std::string timeFields() const {
-    return text(Ctl::lblYears) + "|" + text(Ctl::lblMonths) + "|" + text(Ctl::lblWeeks) + "|" +
-           text(Ctl::lblDays) + "|" + text(Ctl::lblHhmmss);
+    return text(Ctl::lblYears) + "|" + text(Ctl::lblMonths) + "|" + text(Ctl::lblWeeks) + "|" + text(Ctl::lblDays) +
+           "|" + text(Ctl::lblHhmmss);
   }
   std::optional<Ctl> inputField() const {
     for (Ctl c : kFields)
@@ -68,8 +68,8 @@ struct Calculator {
   }
   std::string disabledButtons() const {
     std::string out;
-    for (Ctl c : {Ctl::btnUnit, Ctl::btnClear, Ctl::btnDoublepoint, Ctl::btnDecimalpoint, Ctl::btnTab,
-                  Ctl::btnSum, Ctl::btnOperat1, Ctl::btnLetter0})
+    for (Ctl c : {Ctl::btnUnit, Ctl::btnClear, Ctl::btnDoublepoint, Ctl::btnDecimalpoint, Ctl::btnTab, Ctl::btnSum,
+                  Ctl::btnOperat1, Ctl::btnLetter0})
       if (view.Enabled(c) != kTrue) out += std::string(ctlName(c)) + " ";
     return out;
   }
@@ -185,7 +185,8 @@ TEST(Calculation, NegativeResultLocksTheKeypad) {
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "Negative Zeit");
   EXPECT_EQ(c.form.strOperator, u"Minus");
   EXPECT_EQ(c.form.dblSeconds1, -30);
-  EXPECT_EQ(c.disabledButtons(), "btnUnit btnClear btnDoublepoint btnDecimalpoint btnTab btnSum btnOperat(1) btnLetter(0) ");
+  EXPECT_EQ(c.disabledButtons(),
+            "btnUnit btnClear btnDoublepoint btnDecimalpoint btnTab btnSum btnOperat(1) btnLetter(0) ");
   EXPECT_EQ(c.view.Enabled(Ctl::btnClearext), kTrue);
   EXPECT_EQ(c.view.Enabled(Ctl::btnBack), kTrue);
 
@@ -223,7 +224,11 @@ TEST(Calculation, NegativeInACountFieldIsNotRead) {
 }
 
 TEST(Warnings, LeaveEveryStateAsItWas) {
-  const struct { const char* setup; const char* trigger; const char16_t* message; } cases[] = {
+  const struct {
+    const char* setup;
+    const char* trigger;
+    const char16_t* message;
+  } cases[] = {
       {"U 1 , 5 , 2", "+", kTooManyCommas},
       {"U 1 , 5 , 2", "=", kTooManyCommas},
       {"U 1 , 5 , 2", "U", kTooManyCommas},
@@ -254,15 +259,13 @@ TEST(Warnings, LeaveEveryStateAsItWas) {
 }
 
 TEST(Overflow, ChangesNothing) {
-  const struct { const char* setup; const char* trigger; } cases[] = {
-      {"U U U U U U p9E+307", "U"},
-      {"U U U U U U p9E+307", "T"},
-      {"U U U U U U p9E+307", "="},
-      {"U U U U U U p9E+307", "+"},
-      {"p1E+308 + p1E+308", "+"},
-      {"p1E+308 + p1E+308", "="},
-      {"T p9E+307 T T T T", "T"},
-      {"T p9E+307 T T T T", "="},
+  const struct {
+    const char* setup;
+    const char* trigger;
+  } cases[] = {
+      {"U U U U U U p9E+307", "U"}, {"U U U U U U p9E+307", "T"}, {"U U U U U U p9E+307", "="},
+      {"U U U U U U p9E+307", "+"}, {"p1E+308 + p1E+308", "+"},   {"p1E+308 + p1E+308", "="},
+      {"T p9E+307 T T T T", "T"},   {"T p9E+307 T T T T", "="},
   };
   for (const auto& o : cases) {
     Calculator c;
@@ -427,14 +430,32 @@ TEST(Help, MenuAndF1MakeTheSameCall) {
 
 TEST(Clipboard, PasteChecksTheTextForTheField) {
   // field: the setup that makes it the input field; pasted: the text afterwards, or the old one.
-  const struct { const char* setup; const char* clip; bool pasted; } cases[] = {
-      {"T T T T T", "12:30:00", true},    {"T T T T T", "12:30", false},    {"T T T T T", "25:00:00", false},
-      {"T T T T T", "1,5", false},        {"T T T T T", "12:30:0ä", false}, {"T T T T T", " 12:30:00\n", true},
-      {"", "90", true},                   {"", "1,5", false},               {"U", "1,5", true},
-      {"T", "1,5", false},                {"U T", "1,5", true},             {"", "abc", false},
-      {"", "", false},                    {"T", "", false},                 {"", " 90\n", true},
-      {"", "\t90\r\n", true},             {"", "-5", true},                 {"", "1E+400", false},
-      {"", "9 0", false},                 {"", "٩٠", false},                {"T T T T T", "", false},
+  const struct {
+    const char* setup;
+    const char* clip;
+    bool pasted;
+  } cases[] = {
+      {"T T T T T", "12:30:00", true},
+      {"T T T T T", "12:30", false},
+      {"T T T T T", "25:00:00", false},
+      {"T T T T T", "1,5", false},
+      {"T T T T T", "12:30:0ä", false},
+      {"T T T T T", " 12:30:00\n", true},
+      {"", "90", true},
+      {"", "1,5", false},
+      {"U", "1,5", true},
+      {"T", "1,5", false},
+      {"U T", "1,5", true},
+      {"", "abc", false},
+      {"", "", false},
+      {"T", "", false},
+      {"", " 90\n", true},
+      {"", "\t90\r\n", true},
+      {"", "-5", true},
+      {"", "1E+400", false},
+      {"", "9 0", false},
+      {"", "٩٠", false},
+      {"T T T T T", "", false},
   };
   for (const auto& p : cases) {
     Calculator c;

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-
 #include <optional>
 
 #include "shell/info/frminfo.h"
@@ -44,8 +43,10 @@ Seen inspect(QWidget* w, QPushButton* other, QSignalSpy& otherClicks) {
   s.owned = w->parentWidget() != nullptr;
   s.iconSet = !w->windowIcon().isNull();
   for (QLabel* l : w->findChildren<QLabel*>()) {
-    const QRect needed = l->fontMetrics().boundingRect(l->contentsRect(), int(l->alignment()) | Qt::TextWordWrap, l->text());
-    s.labels.insert(l->objectName(), {l->text(), l->geometry(), l->font(), l->alignment(), l->contentsRect().contains(needed)});
+    const QRect needed =
+        l->fontMetrics().boundingRect(l->contentsRect(), int(l->alignment()) | Qt::TextWordWrap, l->text());
+    s.labels.insert(l->objectName(),
+                    {l->text(), l->geometry(), l->font(), l->alignment(), l->contentsRect().contains(needed)});
   }
   // A click on another window of the program must not get through; sent to
   // its native window, the way the window system delivers it.

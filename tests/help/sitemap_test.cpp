@@ -1,7 +1,7 @@
 // The table-of-contents parser on the forms help files come in.
-#include <QTest>
-
 #include "shell/help/sitemap.h"
+
+#include <QTest>
 
 using tivaro::shell::parseSitemap;
 using tivaro::shell::SitemapEntry;
@@ -20,7 +20,8 @@ QString render(const QList<SitemapEntry>& entries) {
 }
 
 QString entry(const QString& name, const QString& local) {
-  return QStringLiteral(R"(<LI><OBJECT type="text/sitemap"><param name="Name" value="%1"><param name="Local" value="%2"></OBJECT>)")
+  return QStringLiteral(
+             R"(<LI><OBJECT type="text/sitemap"><param name="Name" value="%1"><param name="Local" value="%2"></OBJECT>)")
       .arg(name, local);
 }
 
@@ -32,9 +33,10 @@ class SitemapTest : public QObject {
   void parses_data() {
     QTest::addColumn<QString>("hhc");
     QTest::addColumn<QString>("tree");
-    QTest::addRow("flat") << "<UL>" + entry("A", "a.html") + entry("B", "b.html") + "</UL>" << "A=a.html B=b.html";
-    QTest::addRow("nested") << "<UL>" + entry("A", "a.html") + "<UL>" + entry("B", "b.html") + "<UL>" + entry("C", "c.html") +
-                                   "</UL></UL>" + entry("D", "d.html") + "</UL>"
+    QTest::addRow("flat") << "<UL>" + entry("A", "a.html") + entry("B", "b.html") + "</UL>"
+                          << "A=a.html B=b.html";
+    QTest::addRow("nested") << "<UL>" + entry("A", "a.html") + "<UL>" + entry("B", "b.html") + "<UL>" +
+                                   entry("C", "c.html") + "</UL></UL>" + entry("D", "d.html") + "</UL>"
                             << "A=a.html[B=b.html[C=c.html]] D=d.html";
     QTest::addRow("site properties are no entry")
         << R"(<OBJECT type="text/site properties"><param name="Window Styles" value="0x800025"></OBJECT><UL>)" +
@@ -50,11 +52,14 @@ class SitemapTest : public QObject {
     QTest::addRow("repeated names keep the first")
         << R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="A"><param name="Local" value="a.html"><param name="Name" value="Z"><param name="Local" value="z.html"></OBJECT></UL>)"
         << "A=a.html";
-    QTest::addRow("unclosed lists") << "<UL>" + entry("A", "a.html") + "<UL>" + entry("B", "b.html") << "A=a.html[B=b.html]";
+    QTest::addRow("unclosed lists") << "<UL>" + entry("A", "a.html") + "<UL>" + entry("B", "b.html")
+                                    << "A=a.html[B=b.html]";
     QTest::addRow("stray closing list") << "</UL></UL>" + entry("A", "a.html") << "A=a.html";
-    QTest::addRow("comment hides an entry") << "<UL><!-- " + entry("X", "x.html") + " -->" + entry("A", "a.html") + "</UL>"
-                                            << "A=a.html";
-    QTest::addRow("empty") << "" << "";
+    QTest::addRow("comment hides an entry")
+        << "<UL><!-- " + entry("X", "x.html") + " -->" + entry("A", "a.html") + "</UL>"
+        << "A=a.html";
+    QTest::addRow("empty") << ""
+                           << "";
   }
   void parses() {
     QFETCH(QString, hhc);

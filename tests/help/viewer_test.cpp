@@ -117,7 +117,8 @@ class OpenedUrls : public QObject {
   Q_OBJECT
  public:
   OpenedUrls() {
-    for (const char* s : {"http", "https", "mailto", "file"}) QDesktopServices::setUrlHandler(QLatin1String(s), this, "open");
+    for (const char* s : {"http", "https", "mailto", "file"})
+      QDesktopServices::setUrlHandler(QLatin1String(s), this, "open");
   }
   ~OpenedUrls() override {
     for (const char* s : {"http", "https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(QLatin1String(s));
@@ -157,7 +158,13 @@ class ViewerTest : public QObject {
     QVERIFY(screen.width() - caller.frameGeometry().right() > 480 + 8);  // room for it
     QVERIFY(w->frameGeometry().left() > caller.frameGeometry().right());
     QVERIFY(!w->frameGeometry().intersects(caller.frameGeometry()));
-    QVERIFY2(screen.contains(w->frameGeometry()), qPrintable(QString("%1,%2 %3x%4 in %5x%6").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height()).arg(screen.width()).arg(screen.height())));
+    QVERIFY2(screen.contains(w->frameGeometry()), qPrintable(QString("%1,%2 %3x%4 in %5x%6")
+                                                                 .arg(w->x())
+                                                                 .arg(w->y())
+                                                                 .arg(w->width())
+                                                                 .arg(w->height())
+                                                                 .arg(screen.width())
+                                                                 .arg(screen.height())));
     QVERIFY(w->width() >= 480);
   }
 
@@ -196,7 +203,8 @@ class ViewerTest : public QObject {
       const QByteArray bytes = page()->loadResource(QTextDocument::ImageResource, QUrl(name)).toByteArray();
       QVERIFY2(!QImage::fromData(bytes).isNull(), qPrintable(name));
     }
-    const QString css = page()->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("tivaro.css"))).toString();
+    const QString css =
+        page()->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("tivaro.css"))).toString();
     QVERIFY(css.contains(QStringLiteral("body")));
   }
 

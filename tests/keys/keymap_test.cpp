@@ -1,10 +1,10 @@
 // The key translation, fed with the events Qt delivers on X11 for a US and a
 // German layout (evdev keycodes, as recorded from a real server), and with
 // synthetic events that carry no scan code.
+#include "shell/keys/keymap.h"
+
 #include <QKeyEvent>
 #include <QTest>
-
-#include "shell/keys/keymap.h"
 
 using tivaro::shell::translateKeyEvent;
 

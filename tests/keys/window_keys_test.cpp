@@ -57,10 +57,10 @@ const std::vector<Key>& keys() {
         {"Shift", {kShiftDown}},
         {"Ctrl+Shift", {kCtrlDown, {Qt::Key_Shift, kCtrl | kShift, 50, 0xffe1, ""}}},
         {"Shift+Tab", {kShiftDown, {Qt::Key_Backtab, kShift, 23, 0xfe20, ""}}},
-        {"KP.", {{Qt::Key_Period, kPad, 91, 0xffae, "."}}},       // US decimal key
-        {"KP,", {{Qt::Key_Comma, kPad, 91, 0xffac, ","}}},        // German: KP_Separator
-        {"KPSep", {{Qt::Key_Period, kPad, 129, 0xffae, "."}}},    // the extra separator key
-        {"KPDel", {{Qt::Key_Delete, kPad, 91, 0xff9f, ""}}},      // NumLock off
+        {"KP.", {{Qt::Key_Period, kPad, 91, 0xffae, "."}}},     // US decimal key
+        {"KP,", {{Qt::Key_Comma, kPad, 91, 0xffac, ","}}},      // German: KP_Separator
+        {"KPSep", {{Qt::Key_Period, kPad, 129, 0xffae, "."}}},  // the extra separator key
+        {"KPDel", {{Qt::Key_Delete, kPad, 91, 0xff9f, ""}}},    // NumLock off
         {"KPHome", {{Qt::Key_Home, kPad, 79, 0xff95, ""}}},
         {"KPEnd", {{Qt::Key_End, kPad, 87, 0xff9c, ""}}},
         {"KP+", {{Qt::Key_Plus, kPad, 86, 0xffab, "+"}}},
@@ -68,9 +68,9 @@ const std::vector<Key>& keys() {
         {"KP*", {{Qt::Key_Asterisk, kPad, 63, 0xffaa, "*"}}},
         {"KP/", {{Qt::Key_Slash, kPad, 106, 0xffaf, "/"}}},
         {"KPEnter", {{Qt::Key_Enter, kPad, 104, 0xff8d, "\r"}}},
-        {"+", {{Qt::Key_Plus, kNone, 35, 0x2b, "+"}}},             // German main block
+        {"+", {{Qt::Key_Plus, kNone, 35, 0x2b, "+"}}},  // German main block
         {"-", {{Qt::Key_Minus, kNone, 20, 0x2d, "-"}}},
-        {"a", {{Qt::Key_A, kNone, 38, 0x61, "a"}}},                // keysym 0x61 = 97 = keypad 1
+        {"a", {{Qt::Key_A, kNone, 38, 0x61, "a"}}},  // keysym 0x61 = 97 = keypad 1
         {"Tab", {{Qt::Key_Tab, kNone, 23, 0xff09, "\t"}}},
         {"BS", {{Qt::Key_Backspace, kNone, 22, 0xff08, "\b"}}},
         {"Del", {{Qt::Key_Delete, kNone, 119, 0xffff, ""}}},
@@ -196,19 +196,21 @@ void WindowKeysTest::keyTable_data() {
   QTest::newRow("seconds: no comma keys") << "1 , KP. KP, 5" << start + "15|0|0|0|0|00:00:00";
   QTest::newRow("seconds: Shift is no colon") << "1 Shift 5" << start + "15|0|0|0|0|00:00:00";
   QTest::newRow("minutes: every comma key") << "F2 1 , 5 KP. KP, Shift+,de"
-                                             << "lblInputDecimal mm 1,5,,,|0|0|0|0|00:00:00";
+                                            << "lblInputDecimal mm 1,5,,,|0|0|0|0|00:00:00";
   QTest::newRow("count field: no comma, no colon") << "Tab 3 , KP. KP, Shift 0 BS 7"
-                                                  << "lblYears ss 0|37|0|0|0|00:00:00";
-  QTest::newRow("count field: keypad plus, Tab, Enter")
-      << "Tab 2 KP+ Tab 1 Enter" << "lblMonths ss 65664000|2|1|0|0|00:00:00";
+                                                   << "lblYears ss 0|37|0|0|0|00:00:00";
+  QTest::newRow("count field: keypad plus, Tab, Enter") << "Tab 2 KP+ Tab 1 Enter"
+                                                        << "lblMonths ss 65664000|2|1|0|0|00:00:00";
   QTest::newRow("time field: Shift is the colon") << "Tab Tab Tab Tab Tab 1 2 Shift 3 0 Shift 0 0"
-                                                 << "lblHhmmss ss 0|0|0|0|0|12:30:00";
+                                                  << "lblHhmmss ss 0|0|0|0|0|12:30:00";
   QTest::newRow("time field: no comma keys") << "Tab Tab Tab Tab Tab 1 , KP. KP, 2"
-                                            << "lblHhmmss ss 0|0|0|0|0|12";
+                                             << "lblHhmmss ss 0|0|0|0|0|12";
   QTest::newRow("time field: Shift while Ctrl is held") << "Tab Tab Tab Tab Tab 1 Ctrl+Shift 2"
-                                                       << "lblHhmmss ss 0|0|0|0|0|12";
-  QTest::newRow("time field: Delete") << "Tab Tab Tab Tab Tab 1 2 Del" << "lblHhmmss ss 0|0|0|0|0|00:00:00";
-  QTest::newRow("F2 from a count field") << "9 0 Tab F2" << "lblYears mm 1,5|0|0|0|0|00:01:30";
+                                                        << "lblHhmmss ss 0|0|0|0|0|12";
+  QTest::newRow("time field: Delete") << "Tab Tab Tab Tab Tab 1 2 Del"
+                                      << "lblHhmmss ss 0|0|0|0|0|00:00:00";
+  QTest::newRow("F2 from a count field") << "9 0 Tab F2"
+                                         << "lblYears mm 1,5|0|0|0|0|00:01:30";
   QTest::newRow("keypad minus, then the separator key") << "5 0 KP- 2 0 KPSep" << start + "30|0|0|0|0|00:00:30";
   QTest::newRow("Enter presses =") << "9 0 KP+ 3 0 Enter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("keypad Enter presses =") << "9 0 KP+ 3 0 KPEnter" << start + "120|0|0|0|0|00:02:00";
@@ -368,10 +370,14 @@ void WindowKeysTest::pasteWithoutText() {
 void WindowKeysTest::copy_data() {
   QTest::addColumn<QString>("keys");
   QTest::addColumn<QString>("copied");
-  QTest::newRow("Negative Zeit") << "2 0 KP- 5 0 Enter" << "Negative Zeit";
-  QTest::newRow("a half-typed number") << "F2 1 ," << "1,";
-  QTest::newRow("the time field, focus on a digit") << "Tab Tab Tab Tab Tab @btnLetter(3)" << "00:00:00";
-  QTest::newRow("a count field, focus on CE") << "Tab 4 @btnClearext" << "4";
+  QTest::newRow("Negative Zeit") << "2 0 KP- 5 0 Enter"
+                                 << "Negative Zeit";
+  QTest::newRow("a half-typed number") << "F2 1 ,"
+                                       << "1,";
+  QTest::newRow("the time field, focus on a digit") << "Tab Tab Tab Tab Tab @btnLetter(3)"
+                                                    << "00:00:00";
+  QTest::newRow("a count field, focus on CE") << "Tab 4 @btnClearext"
+                                              << "4";
 }
 
 void WindowKeysTest::copy() {

@@ -13,8 +13,8 @@ namespace tivaro::testing {
 namespace {
 
 const QHash<QString, QString> kNamedButtons = {
-    {"Einheit", "btnUnit"}, {"C", "btnClear"},     {"CE", "btnClearext"}, {":", "btnDoublepoint"},
-    {"<", "btnBack"},       {"+", "btnOperat(1)"}, {"-", "btnOperat(2)"}, {"=", "btnSum"},
+    {"Einheit", "btnUnit"}, {"C", "btnClear"},        {"CE", "btnClearext"}, {":", "btnDoublepoint"},
+    {"<", "btnBack"},       {"+", "btnOperat(1)"},    {"-", "btnOperat(2)"}, {"=", "btnSum"},
     {"Tab", "btnTab"},      {",", "btnDecimalpoint"},
 };
 
@@ -24,13 +24,13 @@ struct KeySpec {
 };
 
 const QHash<QString, KeySpec> kKeys = {
-    {"Tab", {Qt::Key_Tab, Qt::NoModifier}},        {"F2", {Qt::Key_F2, Qt::NoModifier}},
-    {"Esc", {Qt::Key_Escape, Qt::NoModifier}},     {"Enter", {Qt::Key_Return, Qt::NoModifier}},
-    {"KPEnter", {Qt::Key_Enter, Qt::KeypadModifier}},
-    {"KP+", {Qt::Key_Plus, Qt::KeypadModifier}},   {"KP-", {Qt::Key_Minus, Qt::KeypadModifier}},
-    {"Del", {Qt::Key_Delete, Qt::NoModifier}},     {"Back", {Qt::Key_Backspace, Qt::NoModifier}},
-    {"Shift", {Qt::Key_Shift, Qt::ShiftModifier}}, {"Space", {Qt::Key_Space, Qt::NoModifier}},
-    {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier}},  {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier}},
+    {"Tab", {Qt::Key_Tab, Qt::NoModifier}},           {"F2", {Qt::Key_F2, Qt::NoModifier}},
+    {"Esc", {Qt::Key_Escape, Qt::NoModifier}},        {"Enter", {Qt::Key_Return, Qt::NoModifier}},
+    {"KPEnter", {Qt::Key_Enter, Qt::KeypadModifier}}, {"KP+", {Qt::Key_Plus, Qt::KeypadModifier}},
+    {"KP-", {Qt::Key_Minus, Qt::KeypadModifier}},     {"Del", {Qt::Key_Delete, Qt::NoModifier}},
+    {"Back", {Qt::Key_Backspace, Qt::NoModifier}},    {"Shift", {Qt::Key_Shift, Qt::ShiftModifier}},
+    {"Space", {Qt::Key_Space, Qt::NoModifier}},       {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier}},
+    {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier}},
 };
 
 void clickButton(MainWindow& w, const QString& name) {
@@ -117,7 +117,8 @@ QString inputField(MainWindow& w) {
 
 QString visibleIndicators(MainWindow& w) {
   QStringList out;
-  for (Ctl c : {Ctl::lblAyear, Ctl::lblAmonth, Ctl::lblAweek, Ctl::lblAday, Ctl::lblAhour, Ctl::lblAminute, Ctl::lblASecond})
+  for (Ctl c :
+       {Ctl::lblAyear, Ctl::lblAmonth, Ctl::lblAweek, Ctl::lblAday, Ctl::lblAhour, Ctl::lblAminute, Ctl::lblASecond})
     if (w.control(c)->isVisible()) out << QString::fromStdU16String(w.Caption(c));
   return out.join(' ');
 }

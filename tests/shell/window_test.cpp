@@ -1,7 +1,5 @@
 // The real main window on the offscreen platform: layout, start state, entry
 // editing, "CE", activation, colours and keys, driven by real clicks.
-#include <cmath>
-
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -13,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "window_driver.h"
 
@@ -70,17 +69,26 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("texts");
     // Seconds keep "," disabled, so comma rows step to minutes first.
-    QTest::addRow("digits, comma, digit") << "Einheit 12,5" << "12,5|0|0|0|0|00:00:00";
-    QTest::addRow("comma first") << "Einheit ,7" << "0,7|0|0|0|0|00:00:00";
-    QTest::addRow("second comma, no warning") << "Einheit 5,," << "5,,|0|0|0|0|00:00:00";
-    QTest::addRow("count field") << "Tab 30" << "0|30|0|0|0|00:00:00";
-    QTest::addRow("time field") << "Tab*5 12:30:00" << "0|0|0|0|0|12:30:00";
-    QTest::addRow("time field after back") << "Tab*5 < 5" << "0|0|0|0|0|00:00:05";
-    QTest::addRow("digit after a result") << "90 = 5" << "905|0|0|0|0|00:01:30";
-    QTest::addRow("back from 12,5") << "Einheit 12,5 <" << "12,|0|0|0|0|00:00:00";
+    QTest::addRow("digits, comma, digit") << "Einheit 12,5"
+                                          << "12,5|0|0|0|0|00:00:00";
+    QTest::addRow("comma first") << "Einheit ,7"
+                                 << "0,7|0|0|0|0|00:00:00";
+    QTest::addRow("second comma, no warning") << "Einheit 5,,"
+                                              << "5,,|0|0|0|0|00:00:00";
+    QTest::addRow("count field") << "Tab 30"
+                                 << "0|30|0|0|0|00:00:00";
+    QTest::addRow("time field") << "Tab*5 12:30:00"
+                                << "0|0|0|0|0|12:30:00";
+    QTest::addRow("time field after back") << "Tab*5 < 5"
+                                           << "0|0|0|0|0|00:00:05";
+    QTest::addRow("digit after a result") << "90 = 5"
+                                          << "905|0|0|0|0|00:01:30";
+    QTest::addRow("back from 12,5") << "Einheit 12,5 <"
+                                    << "12,|0|0|0|0|00:00:00";
     QTest::addRow("back from one digit") << "7 <" << kStartTexts;
     QTest::addRow("back in time field, one digit") << "Tab*5 7 <" << kStartTexts;
-    QTest::addRow("back in time field") << "Tab*5 12:30:00 <" << "0|0|0|0|0|12:30:0";
+    QTest::addRow("back in time field") << "Tab*5 12:30:00 <"
+                                        << "0|0|0|0|0|12:30:0";
     QTest::addRow("clear decimal") << "12 C" << kStartTexts;
     QTest::addRow("clear count field") << "Tab 3 C" << kStartTexts;
     QTest::addRow("clear time field") << "Tab*5 12 C" << kStartTexts;
@@ -120,11 +128,16 @@ class WindowTest : public QObject {
   void disabledButtonDoesNothing_data() {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("target");
-    QTest::addRow("colon at start") << "" << "btnDoublepoint";
-    QTest::addRow("comma in seconds") << "12" << "btnDecimalpoint";
-    QTest::addRow("digit after negative") << "20 - 50 =" << "btnLetter(5)";
-    QTest::addRow("equals after negative") << "20 - 50 =" << "btnSum";
-    QTest::addRow("unit in count field") << "Tab 4" << "btnUnit";
+    QTest::addRow("colon at start") << ""
+                                    << "btnDoublepoint";
+    QTest::addRow("comma in seconds") << "12"
+                                      << "btnDecimalpoint";
+    QTest::addRow("digit after negative") << "20 - 50 ="
+                                          << "btnLetter(5)";
+    QTest::addRow("equals after negative") << "20 - 50 ="
+                                           << "btnSum";
+    QTest::addRow("unit in count field") << "Tab 4"
+                                         << "btnUnit";
   }
   void disabledButtonDoesNothing() {
     QFETCH(QString, steps);
@@ -188,14 +201,22 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("twips");
-    QTest::addRow("fraDezimal") << "fraDezimal" << "client" << QRect(120, 2760, 6015, 1575);
-    QTest::addRow("lblHhmmss") << "lblHhmmss" << "fraZeit" << QRect(120, 2160, 3015, 375);
-    QTest::addRow("lblHhmmss1") << "lblHhmmss1" << "fraZeit" << QRect(3360, 2160, 2535, 375);
-    QTest::addRow("lblUnit") << "lblUnit" << "fraDezimal" << QRect(120, 720, 5775, 735);
-    QTest::addRow("lblAyear") << "lblAyear" << "fraDezimal" << QRect(240, 960, 495, 255);
-    QTest::addRow("btnBack") << "btnBack" << "client" << QRect(4080, 4560, 1455, 495);
-    QTest::addRow("btnLetter(3)") << "btnLetter(3)" << "client" << QRect(240, 6360, 855, 495);
-    QTest::addRow("btnTab") << "btnTab" << "client" << QRect(2160, 6960, 1815, 495);
+    QTest::addRow("fraDezimal") << "fraDezimal"
+                                << "client" << QRect(120, 2760, 6015, 1575);
+    QTest::addRow("lblHhmmss") << "lblHhmmss"
+                               << "fraZeit" << QRect(120, 2160, 3015, 375);
+    QTest::addRow("lblHhmmss1") << "lblHhmmss1"
+                                << "fraZeit" << QRect(3360, 2160, 2535, 375);
+    QTest::addRow("lblUnit") << "lblUnit"
+                             << "fraDezimal" << QRect(120, 720, 5775, 735);
+    QTest::addRow("lblAyear") << "lblAyear"
+                              << "fraDezimal" << QRect(240, 960, 495, 255);
+    QTest::addRow("btnBack") << "btnBack"
+                             << "client" << QRect(4080, 4560, 1455, 495);
+    QTest::addRow("btnLetter(3)") << "btnLetter(3)"
+                                  << "client" << QRect(240, 6360, 855, 495);
+    QTest::addRow("btnTab") << "btnTab"
+                            << "client" << QRect(2160, 6960, 1815, 495);
   }
   void geometry() {
     QFETCH(QString, name);
@@ -231,11 +252,16 @@ class WindowTest : public QObject {
   void toolTips_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("tip");
-    QTest::addRow("C") << "btnClear" << "Entf";
-    QTest::addRow("CE") << "btnClearext" << "Esc";
-    QTest::addRow("Einheit") << "btnUnit" << "Einheit (F2)";
-    QTest::addRow("time field") << "lblHhmmss" << "Stunde:Minute:Sekunde";
-    QTest::addRow("digit") << "btnLetter(1)" << "";
+    QTest::addRow("C") << "btnClear"
+                       << "Entf";
+    QTest::addRow("CE") << "btnClearext"
+                        << "Esc";
+    QTest::addRow("Einheit") << "btnUnit"
+                             << "Einheit (F2)";
+    QTest::addRow("time field") << "lblHhmmss"
+                                << "Stunde:Minute:Sekunde";
+    QTest::addRow("digit") << "btnLetter(1)"
+                           << "";
   }
   void toolTips() {
     QFETCH(QString, name);
@@ -246,13 +272,20 @@ class WindowTest : public QObject {
   void accessibleNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("spoken");
-    QTest::addRow("years") << "lblYears" << "Jahre";
-    QTest::addRow("time") << "lblHhmmss" << "Stunden:Minuten:Sekunden";
-    QTest::addRow("decimal") << "lblInputDecimal" << "Dezimal";
-    QTest::addRow("back") << "btnBack" << "Rücktaste";
-    QTest::addRow("unit") << "btnUnit" << "Einheit";
-    QTest::addRow("digit") << "btnLetter(0)" << "0";
-    QTest::addRow("equals") << "btnSum" << "=";
+    QTest::addRow("years") << "lblYears"
+                           << "Jahre";
+    QTest::addRow("time") << "lblHhmmss"
+                          << "Stunden:Minuten:Sekunden";
+    QTest::addRow("decimal") << "lblInputDecimal"
+                             << "Dezimal";
+    QTest::addRow("back") << "btnBack"
+                          << "Rücktaste";
+    QTest::addRow("unit") << "btnUnit"
+                          << "Einheit";
+    QTest::addRow("digit") << "btnLetter(0)"
+                           << "0";
+    QTest::addRow("equals") << "btnSum"
+                            << "=";
   }
   void accessibleNames() {
     QFETCH(QString, name);
@@ -285,11 +318,16 @@ class WindowTest : public QObject {
     QTest::addColumn<uint>("code");
     QTest::addColumn<int>("backRole");  // -1: the code is an RGB value
     QTest::addColumn<int>("textRole");
-    QTest::addRow("field, window background") << "lblYears" << uint(0x80000005) << int(QPalette::Base) << int(QPalette::Text);
-    QTest::addRow("field, button face") << "lblInputDecimal" << uint(0x8000000F) << int(QPalette::Button) << int(QPalette::ButtonText);
-    QTest::addRow("indicator, 3D dark shadow") << "lblAhour" << uint(0x80000015) << int(QPalette::Shadow) << int(QPalette::BrightText);
-    QTest::addRow("digit, 3D dark shadow") << "btnLetter(4)" << uint(0x80000015) << int(QPalette::Shadow) << int(QPalette::BrightText);
-    QTest::addRow("digit, window background") << "btnLetter(4)" << uint(0x80000005) << int(QPalette::Base) << int(QPalette::Text);
+    QTest::addRow("field, window background")
+        << "lblYears" << uint(0x80000005) << int(QPalette::Base) << int(QPalette::Text);
+    QTest::addRow("field, button face") << "lblInputDecimal" << uint(0x8000000F) << int(QPalette::Button)
+                                        << int(QPalette::ButtonText);
+    QTest::addRow("indicator, 3D dark shadow")
+        << "lblAhour" << uint(0x80000015) << int(QPalette::Shadow) << int(QPalette::BrightText);
+    QTest::addRow("digit, 3D dark shadow")
+        << "btnLetter(4)" << uint(0x80000015) << int(QPalette::Shadow) << int(QPalette::BrightText);
+    QTest::addRow("digit, window background")
+        << "btnLetter(4)" << uint(0x80000005) << int(QPalette::Base) << int(QPalette::Text);
     QTest::addRow("panel, RGB") << "lblUnit" << uint(0x000080FF) << -1 << -1;
   }
   void backColor() {
@@ -333,8 +371,9 @@ class WindowTest : public QObject {
     dark.setColor(QPalette::BrightText, QColor(0xff, 0xff, 0xff));
     QApplication::setPalette(dark);
     QCoreApplication::processEvents();  // the change reaches the widgets as posted events
-    run(*w, "Tab");  // a highlighted and a plain field of each kind
-    for (Ctl c : {Ctl::lblInputDecimal, Ctl::lblYears, Ctl::lblHhmmss, Ctl::lblUnit, Ctl::lblASecond, Ctl::btnLetter5}) {
+    run(*w, "Tab");                     // a highlighted and a plain field of each kind
+    for (Ctl c :
+         {Ctl::lblInputDecimal, Ctl::lblYears, Ctl::lblHhmmss, Ctl::lblUnit, Ctl::lblASecond, Ctl::btnLetter5}) {
       QWidget* widget = w->control(c);
       QVERIFY2(luminance(drawnBack(widget)) < 0.1, widget->objectName().toLatin1());
       QVERIFY2(contrast(drawnBack(widget), drawnText(widget)) > 7.0, widget->objectName().toLatin1());
@@ -351,16 +390,32 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("field");
     // Each key runs once, also when a button has the focus and the key would
     // travel on to its parents.
-    QTest::addRow("digit key") << "key:5" << "5|0|0|0|0|00:00:00" << "lblInputDecimal";
-    QTest::addRow("digit key, focus on CE") << "CE key:5 key:7" << "57|0|0|0|0|00:00:00" << "lblInputDecimal";
+    QTest::addRow("digit key") << "key:5"
+                               << "5|0|0|0|0|00:00:00"
+                               << "lblInputDecimal";
+    QTest::addRow("digit key, focus on CE") << "CE key:5 key:7"
+                                            << "57|0|0|0|0|00:00:00"
+                                            << "lblInputDecimal";
     QTest::addRow("Tab key runs the field step") << "CE key:Tab" << kStartTexts << "lblYears";
-    QTest::addRow("Enter presses =") << "90 + 30 key:Enter" << "120|0|0|0|0|00:02:00" << "lblInputDecimal";
-    QTest::addRow("keypad Enter presses =") << "90 + 30 key:KPEnter" << "120|0|0|0|0|00:02:00" << "lblInputDecimal";
-    QTest::addRow("Enter, no focused button") << "paste:90 key:Enter" << "90|0|0|0|0|00:01:30" << "lblInputDecimal";
-    QTest::addRow("Enter presses the focused button") << "12 Tab key:Enter" << "12|0|0|0|0|00:00:12" << "lblMonths";
-    QTest::addRow("Enter with = disabled") << "20 - 50 = key:Enter" << "Negative Zeit|0|0|0|0|00:00:00" << "lblInputDecimal";
+    QTest::addRow("Enter presses =") << "90 + 30 key:Enter"
+                                     << "120|0|0|0|0|00:02:00"
+                                     << "lblInputDecimal";
+    QTest::addRow("keypad Enter presses =") << "90 + 30 key:KPEnter"
+                                            << "120|0|0|0|0|00:02:00"
+                                            << "lblInputDecimal";
+    QTest::addRow("Enter, no focused button") << "paste:90 key:Enter"
+                                              << "90|0|0|0|0|00:01:30"
+                                              << "lblInputDecimal";
+    QTest::addRow("Enter presses the focused button") << "12 Tab key:Enter"
+                                                      << "12|0|0|0|0|00:00:12"
+                                                      << "lblMonths";
+    QTest::addRow("Enter with = disabled") << "20 - 50 = key:Enter"
+                                           << "Negative Zeit|0|0|0|0|00:00:00"
+                                           << "lblInputDecimal";
     QTest::addRow("Esc after negative") << "20 - 50 = key:Esc" << kStartTexts << "lblInputDecimal";
-    QTest::addRow("copy and paste shortcuts") << "12 key:Ctrl+C CE key:Ctrl+V" << "12|0|0|0|0|00:00:00" << "lblInputDecimal";
+    QTest::addRow("copy and paste shortcuts") << "12 key:Ctrl+C CE key:Ctrl+V"
+                                              << "12|0|0|0|0|00:00:00"
+                                              << "lblInputDecimal";
   }
   void keys() {
     QFETCH(QString, steps);

@@ -57,8 +57,7 @@ TEST(Breakdown, EveryPartIsReadableUpToTheLargestDouble) {
 }
 
 TEST(Breakdown, ComposesBackExactlyForWholeSeconds) {
-  for (double t : {0.0, 1.0, 59.0, 3599.0, 86399.0, 2591999.0, 31535999.0, 31536000.0 * 7 + 12345.0,
-                   123456789.0}) {
+  for (double t : {0.0, 1.0, 59.0, 3599.0, 86399.0, 2591999.0, 31535999.0, 31536000.0 * 7 + 12345.0, 123456789.0}) {
     const BreakdownTexts b = breakdownTexts(t);
     EXPECT_EQ(composeSeconds(b.years, b.months, b.weeks, b.days, b.hhmmss), t) << t;
   }

@@ -15,7 +15,10 @@ std::optional<double> r(const char* s) { return readNumber(fromUtf8(s)); }
 }  // namespace
 
 TEST(WritingRule, GivesTheFieldTexts) {
-  const struct { double value; const char* text; } cases[] = {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
       {0, "0"},
       {-0.0, "0"},
       {5, "5"},
@@ -42,8 +45,11 @@ TEST(WritingRule, GivesTheFieldTexts) {
 }
 
 TEST(ReadingRule, ReadsTheListedForms) {
-  const struct { const char* text; double value; } cases[] = {
-      {"1,5", 1.5}, {"5,", 5}, {",5", 0.5}, {"-5", -5}, {"09", 9}, {"0", 0},
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"1,5", 1.5},           {"5,", 5},       {",5", 0.5},        {"-5", -5},    {"09", 9},    {"0", 0},
       {"31536000", 31536000}, {"1E+15", 1e15}, {"2,5e-3", 0.0025}, {"-,5", -0.5}, {"1E5", 1e5},
   };
   for (const auto& c : cases) {
@@ -58,16 +64,19 @@ TEST(ReadingRule, ReadsTheListedForms) {
 
 TEST(ReadingRule, HasNoValueForOtherTexts) {
   const std::string thousandNines(1000, '9');
-  const char* cases[] = {"",      ",",      "-",  "1,2,3", "1,,",  "Negative Zeit", "00:00:00", " 5",
-                         "5 ",    "+5",     "1.5", "1E",   "E5",   "1E+",           "--5",      "5-",
-                         "1E+400", "-1E+400", "0x10", "inf", "nan", "1,5E2,",       "١٢"};
+  const char* cases[] = {"",       ",",       "-",    "1,2,3", "1,,", "Negative Zeit", "00:00:00", " 5",
+                         "5 ",     "+5",      "1.5",  "1E",    "E5",  "1E+",           "--5",      "5-",
+                         "1E+400", "-1E+400", "0x10", "inf",   "nan", "1,5E2,",        "١٢"};
   for (const char* c : cases) EXPECT_FALSE(r(c)) << c;
   EXPECT_FALSE(readNumber(fromUtf8(thousandNines)));
   EXPECT_FALSE(isNumeric(fromUtf8(thousandNines)));
 }
 
 TEST(NumericTest, AgreesWithTheReadingRule) {
-  const struct { const char* text; bool numeric; } cases[] = {
+  const struct {
+    const char* text;
+    bool numeric;
+  } cases[] = {
       {"12", true}, {"1,5", true}, {"", false}, {"Negative Zeit", false}, {"1,2,3", false}, {"1E+400", false},
   };
   for (const auto& c : cases) EXPECT_EQ(isNumeric(fromUtf8(c.text)), c.numeric) << c.text;
@@ -100,9 +109,11 @@ TEST(WritingRule, ReadsBackWithinFifteenDigits) {
 }
 
 TEST(Rounding, HalvesGoToEven) {
-  const struct { double in, out; } cases[] = {
-      {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {89.5, 90}, {90.5, 90}, {-2.5, -2}, {-0.5, 0}, {0.6, 1},
-      {2.4999999, 2}, {-1.6, -2}, {1e300, 1e300},
+  const struct {
+    double in, out;
+  } cases[] = {
+      {0.5, 0},   {1.5, 2},  {2.5, 2}, {3.5, 4},       {89.5, 90}, {90.5, 90},
+      {-2.5, -2}, {-0.5, 0}, {0.6, 1}, {2.4999999, 2}, {-1.6, -2}, {1e300, 1e300},
   };
   for (const auto& c : cases) EXPECT_EQ(roundHalfEven(c.in), c.out) << c.in;
   EXPECT_FALSE(std::signbit(roundHalfEven(-0.4)));
@@ -115,10 +126,13 @@ TEST(Truncation, GoesTowardZero) {
 }
 
 TEST(TimeText, IsTimeCases) {
-  const struct { const char* text; bool ok; } cases[] = {
-      {"00:00:00", true},  {"23:59:59", true},  {"09:05:07", true},  {"24:00:00", false},
-      {"00:60:00", false}, {"00:00:60", false}, {"1:00:00", false},  {"01:00:000", false},
-      {"ab:00:00", false}, {"01x30x00", true},  {"-1:00:00", true},  {"", false},
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"00:00:00", true},       {"23:59:59", true},  {"09:05:07", true},    {"24:00:00", false},
+      {"00:60:00", false},      {"00:00:60", false}, {"1:00:00", false},    {"01:00:000", false},
+      {"ab:00:00", false},      {"01x30x00", true},  {"-1:00:00", true},    {"", false},
       {"Negative Zeit", false}, {"12:30:0ä", false}, {"00:01:30,5", false}, {"1,:00:00", true},
   };
   for (const auto& c : cases) EXPECT_EQ(isTimeText(fromUtf8(c.text)), c.ok) << c.text;
@@ -127,7 +141,10 @@ TEST(TimeText, IsTimeCases) {
 }
 
 TEST(TimeText, CommaCount) {
-  const struct { const char* text; bool ok; } cases[] = {
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
       {"", true}, {"0", true}, {"1,5", true}, {"5,", true}, {"1,2,3", false}, {"5,,", false}, {",,", false},
   };
   for (const auto& c : cases) EXPECT_EQ(hasAtMostOneComma(fromUtf8(c.text)), c.ok) << c.text;
