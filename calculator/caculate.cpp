@@ -85,11 +85,7 @@ Bool16 caculate::IsTime(const Text& strtime) { return toBool16(isTimeText(strtim
 
 void caculate::Keylock(const Bool16& sDRG, const Bool16& sLetter, const Bool16& scaculate, const Bool16& sdoublepoint,
                        const Bool16& sclear, const Bool16& blnSDecimalpoint, const Bool16& stab) {
-  static constexpr Ctl kLockable[] = {
-      Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,     Ctl::btnLetter2, Ctl::btnLetter3,      Ctl::btnLetter4,
-      Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7,     Ctl::btnLetter8, Ctl::btnLetter9,      Ctl::btnOperat1,
-      Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
-  for (Ctl c : kLockable) view_.setEnabled(c, kTrue);
+  for (Ctl c : kLockableButtons) view_.setEnabled(c, kTrue);
 
   auto lock = [this](const Bool16& flag, std::initializer_list<Ctl> group) {
     if (flag != kTrue) return;

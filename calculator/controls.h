@@ -56,4 +56,14 @@ constexpr std::optional<Ctl> btnOperat(int index) {
 inline constexpr std::array<Ctl, 6> kFields = {Ctl::lblInputDecimal, Ctl::lblYears, Ctl::lblMonths,
                                                Ctl::lblWeeks,        Ctl::lblDays,  Ctl::lblHhmmss};
 
+// The unit indicators in unit-table order (ss, mm, hh, DD, WW, MM, YY).
+inline constexpr std::array<Ctl, 7> kIndicators = {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday,
+                                                   Ctl::lblAweek,   Ctl::lblAmonth,  Ctl::lblAyear};
+
+// The keypad buttons the key lock enables and disables ("CE" and the back button are never locked).
+inline constexpr std::array<Ctl, 18> kLockableButtons = {
+    Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,     Ctl::btnLetter2, Ctl::btnLetter3,      Ctl::btnLetter4,
+    Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7,     Ctl::btnLetter8, Ctl::btnLetter9,      Ctl::btnOperat1,
+    Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
+
 }  // namespace tivaro

@@ -15,9 +15,6 @@ constexpr char16_t kZeroTime[] = u"00:00:00";
 // once keeps a paste of a huge text quick.
 constexpr std::size_t kMaxPasteLength = 1024;
 
-constexpr Ctl kIndicators[] = {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday,
-                               Ctl::lblAweek,   Ctl::lblAmonth,  Ctl::lblAyear};
-
 bool isTimeField(Ctl c) {
   return c == Ctl::lblYears || c == Ctl::lblMonths || c == Ctl::lblWeeks || c == Ctl::lblDays || c == Ctl::lblHhmmss;
 }
