@@ -76,9 +76,7 @@ void caculate::Displaylock(const Text& strUniton) {
   static constexpr Ctl kHideOrder[] = {Ctl::lblAyear, Ctl::lblAmonth,  Ctl::lblAweek,  Ctl::lblAday,
                                        Ctl::lblAhour, Ctl::lblAminute, Ctl::lblASecond};
   for (Ctl c : kHideOrder) view_.setVisible(c, kFalse);
-  if (const Unit* u = findUnit(strUniton)) {
-    if (auto c = ctlByName(u->indicator)) view_.setVisible(*c, kTrue);
-  }
+  if (const Unit* u = findUnit(strUniton)) view_.setVisible(indicatorOf(u->id), kTrue);
 }
 
 Bool16 caculate::IsTime(const Text& strtime) { return toBool16(isTimeText(strtime)); }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "time/units.h"
+
 namespace tivaro {
 
 // clang-format off
@@ -57,8 +59,11 @@ inline constexpr std::array<Ctl, 6> kFields = {Ctl::lblInputDecimal, Ctl::lblYea
                                                Ctl::lblWeeks,        Ctl::lblDays,  Ctl::lblHhmmss};
 
 // The unit indicators in unit-table order (ss, mm, hh, DD, WW, MM, YY).
-inline constexpr std::array<Ctl, 7> kIndicators = {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday,
-                                                   Ctl::lblAweek,   Ctl::lblAmonth,  Ctl::lblAyear};
+inline constexpr std::array<Ctl, kUnitCount> kIndicators = {
+    Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear};
+
+// The indicator that names a unit.
+constexpr Ctl indicatorOf(UnitId id) { return kIndicators[static_cast<std::size_t>(id)]; }
 
 // The keypad buttons the key lock enables and disables ("CE" and the back button are never locked).
 inline constexpr std::array<Ctl, 18> kLockableButtons = {

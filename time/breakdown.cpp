@@ -2,7 +2,19 @@
 
 #include <cmath>
 
+#include "units.h"
+
 namespace tivaro {
+namespace {
+
+constexpr double kSecondsPerMinute = unit(UnitId::Minute).factor;
+constexpr double kSecondsPerHour = unit(UnitId::Hour).factor;
+constexpr double kSecondsPerDay = unit(UnitId::Day).factor;
+constexpr double kSecondsPerWeek = unit(UnitId::Week).factor;
+constexpr double kSecondsPerMonth = unit(UnitId::Month).factor;
+constexpr double kSecondsPerYear = unit(UnitId::Year).factor;
+
+}  // namespace
 
 Breakdown breakDown(double t) {
   Breakdown b;
@@ -57,16 +69,17 @@ std::optional<double> timeTextSeconds(TextView time) {
   auto m = readNumber(time.substr(3, 2));
   auto s = readNumber(time.substr(time.size() - 2));
   if (!h || !m || !s) return std::nullopt;
-  return (*h * 60 * 60 + *m * 60) + *s;
+  return (toSeconds(*h, unit(UnitId::Hour)) + toSeconds(*m, unit(UnitId::Minute))) + *s;
 }
 
 std::optional<double> composeSeconds(TextView years, TextView months, TextView weeks, TextView days, TextView hhmmss) {
   auto mo = readNumber(months), w = readNumber(weeks), d = readNumber(days), y = readNumber(years);
   if (!mo || !w || !d || !y) return std::nullopt;
-  double s = *mo * 30 * 24 * 60 * 60;
-  s = *y * 365 * 24 * 60 * 60 + s;
-  s = *w * 7 * 24 * 60 * 60 + s;
-  s = *d * 24 * 60 * 60 + s;
+  // Each count by its unit's factor chain, summed in this order.
+  double s = toSeconds(*mo, unit(UnitId::Month));
+  s = toSeconds(*y, unit(UnitId::Year)) + s;
+  s = toSeconds(*w, unit(UnitId::Week)) + s;
+  s = toSeconds(*d, unit(UnitId::Day)) + s;
   auto hms = timeTextSeconds(hhmmss);
   if (!hms) return std::nullopt;
   s = *hms + s;

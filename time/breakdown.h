@@ -7,13 +7,6 @@
 
 namespace tivaro {
 
-inline constexpr double kSecondsPerMinute = 60;
-inline constexpr double kSecondsPerHour = 3600;
-inline constexpr double kSecondsPerDay = 86400;
-inline constexpr double kSecondsPerWeek = 604800;
-inline constexpr double kSecondsPerMonth = 2592000;
-inline constexpr double kSecondsPerYear = 31536000;
-
 struct Breakdown {
   double years = 0, months = 0, weeks = 0, days = 0, hours = 0, minutes = 0, seconds = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The one unit table: every conversion between seconds and a unit reads it.
+// The one unit table: every length of a unit in seconds, and every conversion
+// between seconds and a unit, is read from it.
 #include <array>
 #include <cstddef>
 #include <span>
@@ -11,24 +12,55 @@ namespace tivaro {
 
 enum class UnitId : std::size_t { Second, Minute, Hour, Day, Week, Month, Year };
 
+// Left-to-right product of a chain; the factors are small whole numbers, so the
+// product is exact.
+constexpr double chainProduct(std::span<const double> chain) {
+  double p = 1;
+  for (double f : chain) p = p * f;
+  return p;
+}
+
 struct Unit {
   UnitId id;
-  std::u16string_view code;               // "ss", "mm", ... compared case-sensitively
-  std::string_view name;                  // English, for diagnostics
-  std::string_view indicator;             // layout name of the unit indicator
-  std::u16string_view caption;            // the indicator's text
-  double factor;                          // the unit's length in seconds
-  std::span<const double> factorChain;    // value -> seconds, multiplied left to right
-  std::span<const double> divisionChain;  // seconds -> value, divided left to right
-  UnitId next;                            // the unit the unit step goes to
+  std::u16string_view code;                   // "ss", "mm", ... compared case-sensitively
+  std::string_view name;                      // English, for diagnostics
+  std::span<const double> factorChain;        // value -> seconds, multiplied left to right
+  std::span<const double> divisionChain;      // seconds -> value, divided left to right
+  UnitId next;                                // the unit the unit step goes to
+  double factor = chainProduct(factorChain);  // the unit's length in seconds
 };
 
 inline constexpr std::size_t kUnitCount = 7;
 
-// Rows in table order: ss, mm, hh, DD, WW, MM, YY.
-std::span<const Unit, kUnitCount> unitTable();
+namespace unitchains {
+inline constexpr double kMinute[] = {60};
+inline constexpr double kHour[] = {60, 60};
+inline constexpr double kDay[] = {24, 60, 60};
+inline constexpr double kDayDivision[] = {60, 60, 24};
+inline constexpr double kWeek[] = {7, 24, 60, 60};
+inline constexpr double kWeekDivision[] = {60, 60, 24, 7};
+inline constexpr double kMonth[] = {30, 24, 60, 60};
+inline constexpr double kMonthDivision[] = {60, 60, 24, 30};
+inline constexpr double kYear[] = {365, 24, 60, 60};
+inline constexpr double kYearDivision[] = {60, 60, 24, 365};
+}  // namespace unitchains
 
-const Unit& unit(UnitId id);
+// Rows in table order: ss, mm, hh, DD, WW, MM, YY.
+// clang-format off
+inline constexpr std::array<Unit, kUnitCount> kUnits = {{
+    {UnitId::Second, u"ss", "second", {},                  {},                          UnitId::Minute},
+    {UnitId::Minute, u"mm", "minute", unitchains::kMinute, unitchains::kMinute,         UnitId::Hour},
+    {UnitId::Hour,   u"hh", "hour",   unitchains::kHour,   unitchains::kHour,           UnitId::Day},
+    {UnitId::Day,    u"DD", "day",    unitchains::kDay,    unitchains::kDayDivision,    UnitId::Week},
+    {UnitId::Week,   u"WW", "week",   unitchains::kWeek,   unitchains::kWeekDivision,   UnitId::Month},
+    {UnitId::Month,  u"MM", "month",  unitchains::kMonth,  unitchains::kMonthDivision,  UnitId::Year},
+    {UnitId::Year,   u"YY", "year",   unitchains::kYear,   unitchains::kYearDivision,   UnitId::Second},
+}};
+// clang-format on
+
+constexpr std::span<const Unit, kUnitCount> unitTable() { return kUnits; }
+
+constexpr const Unit& unit(UnitId id) { return kUnits[static_cast<std::size_t>(id)]; }
 
 // The row whose code equals `code` exactly, or nullptr.
 const Unit* findUnit(TextView code);

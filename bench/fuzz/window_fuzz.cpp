@@ -195,7 +195,7 @@ class Run {
     if (!u) broken("unit code not one of the seven");
     int shown = 0;
     for (Ctl c : kIndicators) shown += d.visible[ix(c)] == kTrue;
-    if (shown != 1 || d.visible[ix(*ctlByName(u->indicator))] != kTrue)
+    if (shown != 1 || d.visible[ix(indicatorOf(u->id))] != kTrue)
       broken("visible indicator is not the one of the unit code");
 
     bool known = false;
