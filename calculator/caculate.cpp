@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "keycodes.h"
 #include "time/breakdown.h"
 #include "time/units.h"
 
@@ -103,13 +104,13 @@ void caculate::Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, 
                               const Bool16& sLetter, const Bool16& scaculate, const Bool16& sdoublepoint,
                               const Bool16& /*sclear*/, const Bool16& blnSDecimalpoint, const Bool16& stab) {
   // Each test reads the code as the tests before it left it.
-  if (KeyCode >= 96 && KeyCode <= 105 && sLetter == kFalse) KeyCode = 0;
-  if (KeyCode >= 48 && KeyCode <= 57 && sLetter == kFalse) KeyCode = 0;
-  if ((KeyCode == 188 || KeyCode == 110) && blnSDecimalpoint == kFalse) KeyCode = 0;
-  if (KeyCode == 16 && Shift == 1 && sdoublepoint == kFalse) KeyCode = 0;
-  if (scaculate == kFalse && KeyCode == 107) KeyCode = 0;
-  if (scaculate == kFalse && KeyCode == 109) KeyCode = 0;
-  if (KeyCode == 9 && stab == kFalse) KeyCode = 0;
+  if (KeyCode >= vk::Numpad0 && KeyCode <= vk::Numpad9 && sLetter == kFalse) KeyCode = 0;
+  if (KeyCode >= vk::Digit0 && KeyCode <= vk::Digit9 && sLetter == kFalse) KeyCode = 0;
+  if ((KeyCode == vk::Comma || KeyCode == vk::Decimal) && blnSDecimalpoint == kFalse) KeyCode = 0;
+  if (KeyCode == vk::Shift && Shift == kShiftMask && sdoublepoint == kFalse) KeyCode = 0;
+  if (scaculate == kFalse && KeyCode == vk::Add) KeyCode = 0;
+  if (scaculate == kFalse && KeyCode == vk::Subtract) KeyCode = 0;
+  if (KeyCode == vk::Tab && stab == kFalse) KeyCode = 0;
 }
 
 void caculate::controlControl(std::optional<Ctl>& coninputfield) {

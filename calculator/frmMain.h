@@ -7,6 +7,7 @@
 
 #include "caculate.h"
 #include "help.h"
+#include "keycodes.h"
 #include "time/units.h"
 #include "view.h"
 
@@ -18,18 +19,6 @@ inline constexpr char16_t kTooManyCommas[] = u"Dies sind zu viele Kommas !";
 inline constexpr char16_t kWarningTitle[] = u"Warnung";
 inline constexpr char16_t kOperatorPlus[] = u"Plus";
 inline constexpr char16_t kOperatorMinus[] = u"Minus";
-
-// Shift state bits of a key press.
-inline constexpr std::int16_t kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
-
-// Virtual-key codes the key table knows.
-namespace vk {
-inline constexpr std::int16_t Back = 8, Tab = 9, Shift = 16, Escape = 27, Delete = 46;
-inline constexpr std::int16_t Digit0 = 48, Digit9 = 57;
-inline constexpr std::int16_t Numpad0 = 96, Numpad9 = 105;
-inline constexpr std::int16_t Add = 107, Separator = 108, Subtract = 109, Decimal = 110;
-inline constexpr std::int16_t F1 = 112, F2 = 113, Comma = 188;
-}  // namespace vk
 
 class frmMain {
  public:

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "calculator/keycodes.h"
+
 namespace tivaro::shell {
 namespace {
 
@@ -32,30 +34,30 @@ constexpr quint32 kScanKeypadComma = 129;
 // ',', KP_Decimal or KP_Separator by layout, KP_Delete with NumLock off). The
 // rows by Qt key serve every other key and events without a scan code.
 constexpr Row kRows[] = {
-    {kScanDigit1, kScanDigit9, 0, 0, Pad::Any, 49},
-    {kScanDigit0, kScanDigit0, 0, 0, Pad::Any, 48},
-    {kScanComma, kScanComma, 0, 0, Pad::Any, 188},
-    {kScanKeypadDecimal, kScanKeypadDecimal, Qt::Key_Delete, Qt::Key_Delete, Pad::Any, 46},
-    {kScanKeypadDecimal, kScanKeypadDecimal, 0, 0, Pad::Any, 110},
-    {kScanKeypadComma, kScanKeypadComma, 0, 0, Pad::Yes, 108},
+    {kScanDigit1, kScanDigit9, 0, 0, Pad::Any, vk::Digit1},
+    {kScanDigit0, kScanDigit0, 0, 0, Pad::Any, vk::Digit0},
+    {kScanComma, kScanComma, 0, 0, Pad::Any, vk::Comma},
+    {kScanKeypadDecimal, kScanKeypadDecimal, Qt::Key_Delete, Qt::Key_Delete, Pad::Any, vk::Delete},
+    {kScanKeypadDecimal, kScanKeypadDecimal, 0, 0, Pad::Any, vk::Decimal},
+    {kScanKeypadComma, kScanKeypadComma, 0, 0, Pad::Yes, vk::Separator},
 
-    {0, 0, Qt::Key_0, Qt::Key_9, Pad::Yes, 96},
-    {0, 0, Qt::Key_0, Qt::Key_9, Pad::No, 48},
-    {0, 0, Qt::Key_Period, Qt::Key_Period, Pad::Yes, 110},
+    {0, 0, Qt::Key_0, Qt::Key_9, Pad::Yes, vk::Numpad0},
+    {0, 0, Qt::Key_0, Qt::Key_9, Pad::No, vk::Digit0},
+    {0, 0, Qt::Key_Period, Qt::Key_Period, Pad::Yes, vk::Decimal},
     // KP_Separator, which Qt reports as a keypad comma, is in practice the
     // decimal key of a comma layout; without a scan code it is taken as such.
-    {0, 0, Qt::Key_Comma, Qt::Key_Comma, Pad::Yes, 110},
-    {0, 0, Qt::Key_Comma, Qt::Key_Comma, Pad::No, 188},
-    {0, 0, Qt::Key_Plus, Qt::Key_Plus, Pad::Yes, 107},
-    {0, 0, Qt::Key_Minus, Qt::Key_Minus, Pad::Yes, 109},
-    {0, 0, Qt::Key_Delete, Qt::Key_Delete, Pad::Any, 46},
-    {0, 0, Qt::Key_Backspace, Qt::Key_Backspace, Pad::Any, 8},
-    {0, 0, Qt::Key_Tab, Qt::Key_Tab, Pad::Any, 9},
-    {0, 0, Qt::Key_Backtab, Qt::Key_Backtab, Pad::Any, 9},  // Shift+Tab
-    {0, 0, Qt::Key_Shift, Qt::Key_Shift, Pad::Any, 16},
-    {0, 0, Qt::Key_Escape, Qt::Key_Escape, Pad::Any, 27},
-    {0, 0, Qt::Key_F1, Qt::Key_F1, Pad::Any, 112},
-    {0, 0, Qt::Key_F2, Qt::Key_F2, Pad::Any, 113},
+    {0, 0, Qt::Key_Comma, Qt::Key_Comma, Pad::Yes, vk::Decimal},
+    {0, 0, Qt::Key_Comma, Qt::Key_Comma, Pad::No, vk::Comma},
+    {0, 0, Qt::Key_Plus, Qt::Key_Plus, Pad::Yes, vk::Add},
+    {0, 0, Qt::Key_Minus, Qt::Key_Minus, Pad::Yes, vk::Subtract},
+    {0, 0, Qt::Key_Delete, Qt::Key_Delete, Pad::Any, vk::Delete},
+    {0, 0, Qt::Key_Backspace, Qt::Key_Backspace, Pad::Any, vk::Back},
+    {0, 0, Qt::Key_Tab, Qt::Key_Tab, Pad::Any, vk::Tab},
+    {0, 0, Qt::Key_Backtab, Qt::Key_Backtab, Pad::Any, vk::Tab},  // Shift+Tab
+    {0, 0, Qt::Key_Shift, Qt::Key_Shift, Pad::Any, vk::Shift},
+    {0, 0, Qt::Key_Escape, Qt::Key_Escape, Pad::Any, vk::Escape},
+    {0, 0, Qt::Key_F1, Qt::Key_F1, Pad::Any, vk::F1},
+    {0, 0, Qt::Key_F2, Qt::Key_F2, Pad::Any, vk::F2},
 };
 
 }  // namespace
@@ -64,9 +66,9 @@ VirtualKey translateKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nati
   VirtualKey out;
   // The press of Shift itself may or may not already carry ShiftModifier;
   // the key reports its own bit, as on the keyboards the codes come from.
-  if (modifiers.testFlag(Qt::ShiftModifier) || qtKey == Qt::Key_Shift) out.shift |= 1;
-  if (modifiers.testFlag(Qt::ControlModifier)) out.shift |= 2;
-  if (modifiers.testFlag(Qt::AltModifier)) out.shift |= 4;
+  if (modifiers.testFlag(Qt::ShiftModifier) || qtKey == Qt::Key_Shift) out.shift |= kShiftMask;
+  if (modifiers.testFlag(Qt::ControlModifier)) out.shift |= kCtrlMask;
+  if (modifiers.testFlag(Qt::AltModifier)) out.shift |= kAltMask;
 
   const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
   for (const Row& r : kRows) {

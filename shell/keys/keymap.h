@@ -9,8 +9,8 @@ class QKeyEvent;
 namespace tivaro::shell {
 
 struct VirtualKey {
-  std::int16_t code = 0;   // 0: no key the calculator knows
-  std::int16_t shift = 0;  // 1 Shift, 2 Ctrl, 4 Alt
+  std::int16_t code = 0;   // a vk:: code; 0: no key the calculator knows
+  std::int16_t shift = 0;  // kShiftMask | kCtrlMask | kAltMask
 };
 
 // One table-driven translation of a key press; the native scan code
