@@ -11,7 +11,9 @@
 
 namespace tivaro {
 
-// The seven key lock flags in argument order; True disables the group.
+// The seven key group flags in the argument order of Keylock and
+// Keycodecontrol. For the key lock True disables the group; for the key filter
+// True lets the group's keys through.
 struct KeyPattern {
   Bool16 sDRG, sLetter, scaculate, sdoublepoint, sclear, blnSDecimalpoint, stab;
 };
@@ -29,6 +31,16 @@ inline constexpr KeyPattern kTimeFieldPattern{keyflags::T, keyflags::F, keyflags
                                               keyflags::F, keyflags::T, keyflags::F};
 inline constexpr KeyPattern kNegativeResultPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::T,
                                                    keyflags::T, keyflags::T, keyflags::T};
+
+// Key filter patterns, by input field.
+inline constexpr KeyPattern kDecimalSecondsAllowPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::F,
+                                                        keyflags::T, keyflags::F, keyflags::T};
+inline constexpr KeyPattern kDecimalUnitAllowPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::F,
+                                                     keyflags::T, keyflags::T, keyflags::T};
+inline constexpr KeyPattern kCountFieldAllowPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::F,
+                                                    keyflags::T, keyflags::F, keyflags::T};
+inline constexpr KeyPattern kTimeFieldAllowPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::T,
+                                                   keyflags::T, keyflags::F, keyflags::T};
 
 class caculate {
  public:
@@ -76,6 +88,11 @@ class caculate {
   void Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, const Bool16& sDRG, const Bool16& sLetter,
                       const Bool16& scaculate, const Bool16& sdoublepoint, const Bool16& sclear,
                       const Bool16& blnSDecimalpoint, const Bool16& stab);
+
+  void Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, const KeyPattern& p) {
+    Keycodecontrol(KeyCode, Shift, p.sDRG, p.sLetter, p.scaculate, p.sdoublepoint, p.sclear, p.blnSDecimalpoint,
+                   p.stab);
+  }
 
   // The first field, in field order, whose BackColor is the highlight colour;
   // leaves `coninputfield` as it was when there is none.

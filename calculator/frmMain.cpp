@@ -349,21 +349,19 @@ void frmMain::mnuinfo_Click() { view_.ShowInfoModal(); }
 // ---- keyboard ---------------------------------------------------------------
 
 void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
-  using keyflags::F;
-  using keyflags::T;
   caculate& c = calc();
   auto highlighted = [this](Ctl f) { return view_.BackColor(f) == kWindowBackground; };
 
   // Key filter: swallow what the input field does not take.
   if (highlighted(Ctl::lblInputDecimal)) {
     if (strUniton == unit(UnitId::Second).code)
-      c.Keycodecontrol(KeyCode, Shift, T, T, T, F, T, F, T);
+      c.Keycodecontrol(KeyCode, Shift, kDecimalSecondsAllowPattern);
     else
-      c.Keycodecontrol(KeyCode, Shift, T, T, T, F, T, T, T);
+      c.Keycodecontrol(KeyCode, Shift, kDecimalUnitAllowPattern);
   }
   for (Ctl f : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
-    if (highlighted(f)) c.Keycodecontrol(KeyCode, Shift, T, T, T, F, T, F, T);
-  if (highlighted(Ctl::lblHhmmss)) c.Keycodecontrol(KeyCode, Shift, T, T, T, T, T, F, T);
+    if (highlighted(f)) c.Keycodecontrol(KeyCode, Shift, kCountFieldAllowPattern);
+  if (highlighted(Ctl::lblHhmmss)) c.Keycodecontrol(KeyCode, Shift, kTimeFieldAllowPattern);
 
   // Key table: the same handlers the buttons run, whether or not enabled.
   auto digit = [this](int d) {
