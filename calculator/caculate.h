@@ -4,8 +4,8 @@
 // its own and works on the one main window through the view.
 #include <optional>
 
+#include "bool16.h"
 #include "controls.h"
-#include "time/bool16.h"
 #include "time/numtext.h"
 #include "view.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "bool16.h"
 #include "controls.h"
-#include "time/bool16.h"
 #include "time/numtext.h"
 
 namespace tivaro {
