@@ -77,7 +77,7 @@ void frmMain::btnClearext_Click() {
 
 void frmMain::pressFlash(Ctl button, auto&& edit) {
   const Color before = view_.BackColor(button);
-  view_.setBackColor(button, before + 6);
+  view_.setBackColor(button, before + kPressFlashOffset);
   edit();
   view_.setBackColor(button, before);
 }
@@ -94,7 +94,7 @@ void frmMain::btnLetter_Click(std::int16_t Index) {
   calc().controlControl(field);
   if (!field) return;
   Text text = view_.Caption(*field);
-  if ((text == kZeroText && Name(*field) != u"lblHhmmss") || text == kZeroTime) text.clear();
+  if ((text == kZeroText && *field != Ctl::lblHhmmss) || text == kZeroTime) text.clear();
   pressFlash(*button, [&] {
     text.push_back(static_cast<char16_t>(u'0' + Index));
     view_.setCaption(*field, text);
@@ -131,7 +131,7 @@ void frmMain::btnBack_Click() {
     return;
   }
   view_.setCaption(*field, kZeroText);
-  if (Name(*field) == u"lblHhmmss") view_.setCaption(*field, kZeroTime);
+  if (*field == Ctl::lblHhmmss) view_.setCaption(*field, kZeroTime);
 }
 
 void frmMain::btnClear_Click() {
@@ -139,7 +139,7 @@ void frmMain::btnClear_Click() {
   calc().controlControl(field);
   if (!field) return;
   view_.setCaption(*field, kZeroText);
-  if (Name(*field) == u"lblHhmmss") view_.setCaption(Ctl::lblHhmmss, kZeroTime);
+  if (*field == Ctl::lblHhmmss) view_.setCaption(Ctl::lblHhmmss, kZeroTime);
 }
 
 // ---- unit step and field step ---------------------------------------------
@@ -331,7 +331,7 @@ void frmMain::mnueditpaste_Click() {
   const Text clip = view_.ClipboardGetText();
   const TextView text = trimmed(clip);
   if (text.size() > kMaxPasteLength) return;
-  if (Name(*field) == u"lblHhmmss") {
+  if (*field == Ctl::lblHhmmss) {
     if (calc().IsTime(Text(text)) != kTrue) return;
   } else {
     if (!isNumeric(text)) return;

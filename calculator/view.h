@@ -16,7 +16,11 @@ namespace tivaro {
 using Color = std::uint32_t;
 inline constexpr Color kWindowBackground = 0x80000005;  // highlight colour
 inline constexpr Color kButtonFace = 0x8000000F;        // plain colour
-inline constexpr Color k3DDarkShadow = 0x80000015;      // button face + 6
+inline constexpr Color k3DDarkShadow = 0x80000015;
+
+// A pressed button shows its code raised by this much while its edit runs:
+// the button face becomes the 3D dark shadow.
+inline constexpr Color kPressFlashOffset = k3DDarkShadow - kButtonFace;
 
 class View {
  public:
@@ -50,11 +54,5 @@ class View {
   // does not block the main window.
   virtual void ShowHelp(TextView chmPath, TextView topic) = 0;
 };
-
-// The layout name, as `Name` reads it.
-inline Text Name(Ctl c) {
-  std::string_view n = ctlName(c);
-  return Text(n.begin(), n.end());
-}
 
 }  // namespace tivaro
