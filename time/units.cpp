@@ -25,7 +25,7 @@ double toSeconds(double value, const Unit& u) {
 }
 
 double fromSeconds(double seconds, const Unit& u) {
-  for (double d : u.divisionChain) seconds = seconds / d;
+  for (auto d = u.factorChain.rbegin(); d != u.factorChain.rend(); ++d) seconds = seconds / *d;
   return seconds;
 }
 

@@ -22,10 +22,11 @@ constexpr double chainProduct(std::span<const double> chain) {
 
 struct Unit {
   UnitId id;
-  std::u16string_view code;                   // "ss", "mm", ... compared case-sensitively
-  std::string_view name;                      // English, for diagnostics
-  std::span<const double> factorChain;        // value -> seconds, multiplied left to right
-  std::span<const double> divisionChain;      // seconds -> value, divided left to right
+  std::u16string_view code;  // "ss", "mm", ... compared case-sensitively
+  std::string_view name;     // English, for diagnostics
+  // Value -> seconds, multiplied left to right. Read from the right end it is
+  // the division chain, seconds -> value.
+  std::span<const double> factorChain;
   UnitId next;                                // the unit the unit step goes to
   double factor = chainProduct(factorChain);  // the unit's length in seconds
 };
@@ -36,25 +37,21 @@ namespace unitchains {
 inline constexpr double kMinute[] = {60};
 inline constexpr double kHour[] = {60, 60};
 inline constexpr double kDay[] = {24, 60, 60};
-inline constexpr double kDayDivision[] = {60, 60, 24};
 inline constexpr double kWeek[] = {7, 24, 60, 60};
-inline constexpr double kWeekDivision[] = {60, 60, 24, 7};
 inline constexpr double kMonth[] = {30, 24, 60, 60};
-inline constexpr double kMonthDivision[] = {60, 60, 24, 30};
 inline constexpr double kYear[] = {365, 24, 60, 60};
-inline constexpr double kYearDivision[] = {60, 60, 24, 365};
 }  // namespace unitchains
 
 // Rows in table order: ss, mm, hh, DD, WW, MM, YY.
 // clang-format off
 inline constexpr std::array<Unit, kUnitCount> kUnits = {{
-    {UnitId::Second, u"ss", "second", {},                  {},                          UnitId::Minute},
-    {UnitId::Minute, u"mm", "minute", unitchains::kMinute, unitchains::kMinute,         UnitId::Hour},
-    {UnitId::Hour,   u"hh", "hour",   unitchains::kHour,   unitchains::kHour,           UnitId::Day},
-    {UnitId::Day,    u"DD", "day",    unitchains::kDay,    unitchains::kDayDivision,    UnitId::Week},
-    {UnitId::Week,   u"WW", "week",   unitchains::kWeek,   unitchains::kWeekDivision,   UnitId::Month},
-    {UnitId::Month,  u"MM", "month",  unitchains::kMonth,  unitchains::kMonthDivision,  UnitId::Year},
-    {UnitId::Year,   u"YY", "year",   unitchains::kYear,   unitchains::kYearDivision,   UnitId::Second},
+    {UnitId::Second, u"ss", "second", {},                  UnitId::Minute},
+    {UnitId::Minute, u"mm", "minute", unitchains::kMinute, UnitId::Hour},
+    {UnitId::Hour,   u"hh", "hour",   unitchains::kHour,   UnitId::Day},
+    {UnitId::Day,    u"DD", "day",    unitchains::kDay,    UnitId::Week},
+    {UnitId::Week,   u"WW", "week",   unitchains::kWeek,   UnitId::Month},
+    {UnitId::Month,  u"MM", "month",  unitchains::kMonth,  UnitId::Year},
+    {UnitId::Year,   u"YY", "year",   unitchains::kYear,   UnitId::Second},
 }};
 // clang-format on
 
@@ -68,7 +65,7 @@ const Unit* findUnit(TextView code);
 // value x in the unit -> seconds, by the factor chain (not rounded).
 double toSeconds(double value, const Unit& u);
 
-// seconds -> value in the unit, by the division chain (not rounded).
+// seconds -> value in the unit, divided by the factor chain from its right end (not rounded).
 double fromSeconds(double seconds, const Unit& u);
 
 }  // namespace tivaro
