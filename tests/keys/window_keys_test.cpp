@@ -120,7 +120,7 @@ void type(MainWindow& w, const QString& words) {
   }
 }
 
-QString text(MainWindow& w, Ctl c) { return QString::fromStdU16String(w.Caption(c)); }
+QString text(MainWindow& w, Ctl c) { return QString::fromStdU16String(w.view().Caption(c)); }
 
 // "input field, unit, decimal|years|months|weeks|days|hh:mm:ss".
 QString display(MainWindow& w) {
@@ -344,7 +344,7 @@ void WindowKeysTest::paste() {
   type(*w, keys);
   const QString field = inputField(*w);
   const Ctl input = *tivaro::ctlByName(field.toStdString());
-  const Text old = w->Caption(input);
+  const Text old = w->view().Caption(input);
   const QString before = snapshot(*w);
 
   QGuiApplication::clipboard()->setText(clip);
@@ -352,7 +352,7 @@ void WindowKeysTest::paste() {
 
   if (pasted) {
     QCOMPARE(text(*w, input), clip.trimmed());
-    w->setCaption(input, old);  // all but the pasted text must be as before
+    w->view().setCaption(input, old);  // all but the pasted text must be as before
   }
   QCOMPARE(snapshot(*w), before);
 }
