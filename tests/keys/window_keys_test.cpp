@@ -8,15 +8,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "qt_test_main.h"
 #include "shell/window/mainwindow.h"
 #include "window_driver.h"
 
@@ -131,24 +130,6 @@ void shortcut(MainWindow& w, Qt::Key key) {
   // QTest goes through the shortcut map, as a real key press does.
   QTest::keyClick(focusTarget(w), key, Qt::ControlModifier);
 }
-
-// Accepts every message box while it lives and keeps what they said.
-class BoxCloser {
- public:
-  BoxCloser() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        texts << box->text();
-        box->accept();
-      }
-    });
-    timer_.start(10);
-  }
-  QStringList texts;
-
- private:
-  QTimer timer_;
-};
 
 }  // namespace
 
@@ -266,16 +247,16 @@ void WindowKeysTest::keysReachDisabledButtonsOperations() {
 
 void WindowKeysTest::shiftTabInTheTimeFieldAppendsTheColonFirst() {
   type(*w, "Tab Tab Tab Tab Tab 1 2 Shift 3 0 Shift 0");
-  BoxCloser boxes;
+  MessageBoxCatcher boxes;
   type(*w, "Shift+Tab");
-  QCOMPARE(boxes.texts, QStringList{"Dies ist keine Uhrzeit !"});
+  QCOMPARE(boxes.texts(), QStringList{"Dies ist keine Uhrzeit !"});
   QCOMPARE(display(*w), QString("lblHhmmss ss 0|0|0|0|0|12:30:0:"));
 }
 
 void WindowKeysTest::f1OpensTheHelp() {
   const QString before = snapshot(*w);
   QVERIFY(!w->logic().hasHelp());
-  BoxCloser boxes;  // a viewer that cannot find its file may say so
+  MessageBoxCatcher boxes;  // a viewer that cannot find its file may say so
   type(*w, "F1");
   QVERIFY(w->logic().hasHelp());
   QCOMPARE(snapshot(*w), before);
@@ -389,5 +370,5 @@ void WindowKeysTest::copy() {
   QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
-QTEST_MAIN(WindowKeysTest)
+TIVARO_QTEST_MAIN(WindowKeysTest)
 #include "window_keys_test.moc"

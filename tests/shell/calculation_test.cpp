@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "qt_test_main.h"
 #include "window_driver.h"
 
 using namespace tivaro;
@@ -268,5 +269,5 @@ class CalculationTest : public QObject {
   }
 };
 
-QTEST_MAIN(CalculationTest)
+TIVARO_QTEST_MAIN(CalculationTest)
 #include "calculation_test.moc"

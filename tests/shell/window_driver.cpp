@@ -152,22 +152,4 @@ QString snapshot(MainWindow& w) {
   return out.join('\n');
 }
 
-MessageBoxCatcher::MessageBoxCatcher() {
-  timer_.setInterval(0);
-  connect(&timer_, &QTimer::timeout, this, &MessageBoxCatcher::check);
-  timer_.start();
-}
-
-void MessageBoxCatcher::check() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  if (!box || !box->isVisible()) return;
-  const auto buttons = box->buttons();
-  seen.push_back({box->windowTitle(), box->text(), box->icon(), box->isModal(),
-                  buttons.size() == 1 && box->standardButton(buttons.front()) == QMessageBox::Ok});
-  // Keys typed into the box belong to the box.
-  QTest::keyClick(box, Qt::Key_5);
-  QTest::keyClick(box, Qt::Key_7);
-  box->button(QMessageBox::Ok)->click();
-}
-
 }  // namespace tivaro::testing

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "qt_test_main.h"
 #include "window_driver.h"
 
 using namespace tivaro;
@@ -167,6 +168,7 @@ class WindowTest : public QObject {
     const QString before = snapshot(*w);
     QWidget other;
     if (viaInfo) {
+      ExpectedModal expected;  // the info window, closed below
       bool closed = false;
       QTimer::singleShot(0, [&closed] {
         if (QWidget* info = QApplication::activeModalWidget()) closed = info->close();
@@ -468,5 +470,5 @@ class WindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(WindowTest)
+TIVARO_QTEST_MAIN(WindowTest)
 #include "window_test.moc"
