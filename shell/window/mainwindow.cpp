@@ -1,157 +1,34 @@
 #include "shell/window/mainwindow.h"
 
-#include <qdrawutil.h>
-
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 
-#include "shell/help/help_launcher.h"
 #include "shell/icons/icons.h"
-#include "shell/info/frminfo.h"
 #include "shell/keys/keymap.h"
+#include "shell/window/captionframe.h"
+#include "shell/window/clientarea.h"
+#include "shell/window/indicatorlabel.h"
 
 namespace tivaro::shell {
 namespace {
 
-QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
-Text toText(const QString& s) { return s.toStdU16String(); }
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 int px(int twips) { return twips / kTwipsPerPixel; }
 
-// System colour index -> the palette role that draws it and the role of the
-// text that stays readable on it, whatever the desktop theme.
-struct SystemRoles {
-  QPalette::ColorRole back, text;
-};
-constexpr SystemRoles kSystemRoles[] = {
-    {QPalette::Mid, QPalette::WindowText},             //  0 scroll bar
-    {QPalette::Window, QPalette::WindowText},          //  1 desktop
-    {QPalette::Highlight, QPalette::HighlightedText},  //  2 active caption
-    {QPalette::Mid, QPalette::WindowText},             //  3 inactive caption
-    {QPalette::Window, QPalette::WindowText},          //  4 menu
-    {QPalette::Base, QPalette::Text},                  //  5 window background
-    {QPalette::Shadow, QPalette::BrightText},          //  6 window frame
-    {QPalette::WindowText, QPalette::Window},          //  7 menu text
-    {QPalette::Text, QPalette::Base},                  //  8 window text
-    {QPalette::HighlightedText, QPalette::Highlight},  //  9 caption text
-    {QPalette::Window, QPalette::WindowText},          // 10 active border
-    {QPalette::Window, QPalette::WindowText},          // 11 inactive border
-    {QPalette::Dark, QPalette::BrightText},            // 12 application workspace
-    {QPalette::Highlight, QPalette::HighlightedText},  // 13 highlight
-    {QPalette::HighlightedText, QPalette::Highlight},  // 14 highlighted text
-    {QPalette::Button, QPalette::ButtonText},          // 15 button face
-    {QPalette::Dark, QPalette::BrightText},            // 16 button shadow
-    {QPalette::Mid, QPalette::ButtonText},             // 17 grey text
-    {QPalette::ButtonText, QPalette::Button},          // 18 button text
-    {QPalette::WindowText, QPalette::Window},          // 19 inactive caption text
-    {QPalette::Light, QPalette::ButtonText},           // 20 button highlight
-    {QPalette::Shadow, QPalette::BrightText},          // 21 3D dark shadow
-    {QPalette::Midlight, QPalette::ButtonText},        // 22 3D light
-    {QPalette::ToolTipText, QPalette::ToolTipBase},    // 23 tooltip text
-    {QPalette::ToolTipBase, QPalette::ToolTipText},    // 24 tooltip background
-};
-
-struct Resolved {
-  QColor back, text;
-};
-
-Resolved resolve(Color code, const QPalette& theme) {
-  if (code & 0x80000000u) {
-    const std::size_t i = code & 0xFFu;
-    const SystemRoles r =
-        i < std::size(kSystemRoles) ? kSystemRoles[i] : SystemRoles{QPalette::Window, QPalette::WindowText};
-    return {theme.color(QPalette::Active, r.back), theme.color(QPalette::Active, r.text)};
-  }
-  const QColor back(int(code & 0xFF), int((code >> 8) & 0xFF), int((code >> 16) & 0xFF));  // 0x00BBGGRR
-  return {back, qGray(back.rgb()) > 128 ? QColor(Qt::black) : QColor(Qt::white)};
-}
-
-// A frame with its caption set into the top line, so the controls placed in
-// it from its top-left corner sit clear of the caption as the layout expects.
-class CaptionFrame final : public QGroupBox {
- public:
-  using QGroupBox::QGroupBox;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    const QFontMetrics fm = fontMetrics();
-    // Etched line, drawn from the palette so it follows the desktop theme.
-    qDrawShadeRect(&p, rect().adjusted(0, fm.height() / 2, 0, 0), palette(), true, 1, 0);
-    const QRect caption(6, 0, fm.horizontalAdvance(title()) + 6, fm.height());
-    p.fillRect(caption, palette().window());
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(caption, Qt::AlignCenter, title());
-  }
-};
-
-// A unit indicator: "Sekunde" is a little wider than its box in Arial 9.75 pt,
-// so a word that does not fit is set a few percent narrower instead of losing
-// its first and last letters.
-class IndicatorLabel final : public QLabel {
- public:
-  using QLabel::QLabel;
-
- protected:
-  void paintEvent(QPaintEvent* e) override {
-    const QRectF box = contentsRect();
-    // A pixel to spare each side: glyphs such as "W" reach beyond their advance.
-    const qreal room = box.width() - 2;
-    const qreal need = QFontMetricsF(font()).horizontalAdvance(text());
-    if (need <= room) return QLabel::paintEvent(e);
-    QFont tight = font();
-    tight.setStretch(int(100 * room / need));
-    QPainter p(this);
-    p.setFont(tight);
-    p.setPen(palette().color(foregroundRole()));
-    p.drawText(box, Qt::AlignCenter, text());
-  }
-};
-
-// The client area draws no focus indicator, so taking or losing the focus
-// must not repaint all thirty controls (QWidget does that by default).
-class ClientArea final : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void focusInEvent(QFocusEvent*) override {}
-  void focusOutEvent(QFocusEvent*) override {}
-  void paintEvent(QPaintEvent*) override {
-    // The window icon follows the first frame: X11 needs every offered size
-    // painted and sent, and the window manager decodes them, before the
-    // window would otherwise show.
-    if (iconPending_) {
-      iconPending_ = false;
-      QTimer::singleShot(0, window(), [w = window()] { w->setWindowIcon(clockIcon()); });
-    }
-  }
-
- private:
-  bool iconPending_ = true;
-};
-
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), logic_(*this) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), logic_(view_) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Tivaro"));
   // Title bar with minimise and close; no maximise, the layout does not scale.
@@ -265,11 +142,7 @@ void MainWindow::buildLayout() {
     if (row.kind == Kind::Indicator && !row.start) w->hide();
     byName.insert(name, w);
 
-    if (const auto c = ctlByName(row.name)) {
-      controls_[index(*c)] = w;
-      kinds_[index(*c)] = row.kind;
-      colors_[index(*c)] = row.backColor;
-    }
+    if (const auto c = ctlByName(row.name)) view_.add(*c, w, row.kind, row.backColor);
   }
 
   // Spoken names: a field is announced by its caption label, a button by its caption.
@@ -290,86 +163,11 @@ void MainWindow::buildLayout() {
   static_cast<QPushButton*>(control(Ctl::btnSum))->setDefault(true);
 
   for (std::size_t i = 0; i < kCtlCount; ++i) {
-    auto* button = qobject_cast<QPushButton*>(controls_[i]);
+    auto* button = qobject_cast<QPushButton*>(control(static_cast<Ctl>(i)));
     if (button) connect(button, &QPushButton::clicked, this, [this, i] { logic_.click(static_cast<Ctl>(i)); });
-    paintBackColor(static_cast<Ctl>(i));
+    view_.paintBackColor(static_cast<Ctl>(i));
   }
 }
-
-void MainWindow::paintBackColor(Ctl c) {
-  const Kind kind = kinds_[index(c)];
-  // Standard buttons keep the system's button colours whatever code they hold.
-  if (kind == Kind::Button) return;
-  QWidget* w = control(c);
-  const Resolved r = resolve(colors_[index(c)], palette());
-  QPalette pal;  // only the roles set here override the theme
-  if (kind == Kind::Graphical) {
-    pal.setColor(QPalette::Button, r.back);
-    pal.setColor(QPalette::Active, QPalette::ButtonText, r.text);
-    pal.setColor(QPalette::Inactive, QPalette::ButtonText, r.text);
-  } else {
-    pal.setColor(QPalette::Window, r.back);
-    pal.setColor(QPalette::WindowText, r.text);
-    w->setAutoFillBackground(true);
-  }
-  w->setPalette(pal);
-}
-
-// ---- view operations --------------------------------------------------------
-
-Text MainWindow::Caption(Ctl c) const {
-  if (const auto* label = qobject_cast<const QLabel*>(control(c))) return toText(label->text());
-  if (const auto* button = qobject_cast<const QPushButton*>(control(c))) return toText(button->text());
-  return {};
-}
-
-void MainWindow::setCaption(Ctl c, TextView text) {
-  if (auto* label = qobject_cast<QLabel*>(control(c))) {
-    label->setText(toQString(text));
-    if (kinds_[index(c)] == Kind::Field) label->setAccessibleDescription(label->text());
-  } else if (auto* button = qobject_cast<QPushButton*>(control(c))) {
-    button->setText(toQString(text));
-  }
-}
-
-Color MainWindow::BackColor(Ctl c) const { return colors_[index(c)]; }
-
-void MainWindow::setBackColor(Ctl c, Color color) {
-  if (colors_[index(c)] == color) return;
-  colors_[index(c)] = color;
-  paintBackColor(c);
-}
-
-Bool16 MainWindow::Visible(Ctl c) const { return toBool16(!control(c)->isHidden()); }
-void MainWindow::setVisible(Ctl c, Bool16 visible) { control(c)->setVisible(visible != kFalse); }
-
-Bool16 MainWindow::Enabled(Ctl c) const { return toBool16(control(c)->isEnabled()); }
-void MainWindow::setEnabled(Ctl c, Bool16 enabled) {
-  QWidget* w = control(c);
-  const bool hadFocus = focusWidget() == w;
-  w->setEnabled(enabled != kFalse);
-  // Qt hands the focus of a disabled button on to the next one, and Enter
-  // would then press a button nobody chose: leave no button focused instead.
-  if (hadFocus && !w->isEnabled()) centralWidget()->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::SetFocus(Ctl c) { control(c)->setFocus(Qt::OtherFocusReason); }
-
-void MainWindow::MsgBox(TextView text, TextView title) {
-  QMessageBox box(QMessageBox::Critical, toQString(title), toQString(text), QMessageBox::Ok, this);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
-}
-
-void MainWindow::ClipboardClear() { QGuiApplication::clipboard()->clear(); }
-void MainWindow::ClipboardSetText(TextView text) { QGuiApplication::clipboard()->setText(toQString(text)); }
-Text MainWindow::ClipboardGetText() { return toText(QGuiApplication::clipboard()->text()); }
-
-Text MainWindow::AppPath() const { return toText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()); }
-
-void MainWindow::ShowInfoModal() { showInfoModal(); }
-
-void MainWindow::ShowHelp(TextView chmPath, TextView topic) { showHelp(toQString(chmPath), toQString(topic)); }
 
 // ---- events -------------------------------------------------------------------
 
@@ -387,8 +185,7 @@ void MainWindow::showEvent(QShowEvent* e) {
 
 void MainWindow::changeEvent(QEvent* e) {
   // A new desktop theme: redraw every colour code with the theme's roles.
-  if (e->type() == QEvent::PaletteChange)
-    for (std::size_t i = 0; i < kCtlCount; ++i) paintBackColor(static_cast<Ctl>(i));
+  if (e->type() == QEvent::PaletteChange) view_.paintAllBackColors();
   QMainWindow::changeEvent(e);
 }
 

@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <optional>
 
+#include "qt_test_main.h"
 #include "shell/info/frminfo.h"
 
 namespace {
@@ -67,6 +68,7 @@ class InfoTest : public QObject {
     QSignalSpy otherClicks(&other, &QPushButton::clicked);
 
     std::optional<Seen> seen;
+    tivaro::testing::ExpectedModal expected;  // closed by the test itself
     QTimer::singleShot(0, [&] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w) return;
@@ -112,6 +114,7 @@ class InfoTest : public QObject {
   // "Unloaded when closed": the next "Info" builds it again.
   void opensAgainAfterClosing() {
     int shown = 0;
+    tivaro::testing::ExpectedModal expected;  // closed by the test itself
     for (int i = 0; i < 2; ++i) {
       QTimer::singleShot(0, [&] {
         if (QWidget* w = QApplication::activeModalWidget(); w && w->objectName() == u"frminfo") {
@@ -125,5 +128,5 @@ class InfoTest : public QObject {
   }
 };
 
-QTEST_MAIN(InfoTest)
+TIVARO_QTEST_MAIN(InfoTest)
 #include "info_test.moc"

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "qt_test_main.h"
+
 using tivaro::shell::parseSitemap;
 using tivaro::shell::SitemapEntry;
 
@@ -68,5 +70,5 @@ class SitemapTest : public QObject {
   }
 };
 
-QTEST_MAIN(SitemapTest)
+TIVARO_QTEST_MAIN(SitemapTest)
 #include "sitemap_test.moc"

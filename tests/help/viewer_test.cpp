@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include "qt_test_main.h"
 #include "shell/help/help_launcher.h"
 
 using tivaro::shell::showHelp;
@@ -320,5 +321,5 @@ class ViewerTest : public QObject {
   }
 };
 
-QTEST_MAIN(ViewerTest)
+TIVARO_QTEST_MAIN(ViewerTest)
 #include "viewer_test.moc"

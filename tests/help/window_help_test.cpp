@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "qt_test_main.h"
 #include "shell/window/mainwindow.h"
 
 namespace {
@@ -73,5 +74,5 @@ class WindowHelpTest : public QObject {
   }
 };
 
-QTEST_MAIN(WindowHelpTest)
+TIVARO_QTEST_MAIN(WindowHelpTest)
 #include "window_help_test.moc"

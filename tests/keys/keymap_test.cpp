@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "qt_test_main.h"
+
 using tivaro::shell::translateKeyEvent;
 
 namespace {
@@ -156,5 +158,5 @@ void KeymapTest::translates() {
   QCOMPARE(int(vk.shift), shift);
 }
 
-QTEST_APPLESS_MAIN(KeymapTest)
+TIVARO_QTEST_MAIN(KeymapTest)
 #include "keymap_test.moc"

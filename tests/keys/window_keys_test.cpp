@@ -8,15 +8,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "qt_test_main.h"
 #include "shell/window/mainwindow.h"
 #include "window_driver.h"
 
@@ -120,7 +119,7 @@ void type(MainWindow& w, const QString& words) {
   }
 }
 
-QString text(MainWindow& w, Ctl c) { return QString::fromStdU16String(w.Caption(c)); }
+QString text(MainWindow& w, Ctl c) { return QString::fromStdU16String(w.view().Caption(c)); }
 
 // "input field, unit, decimal|years|months|weeks|days|hh:mm:ss".
 QString display(MainWindow& w) {
@@ -131,24 +130,6 @@ void shortcut(MainWindow& w, Qt::Key key) {
   // QTest goes through the shortcut map, as a real key press does.
   QTest::keyClick(focusTarget(w), key, Qt::ControlModifier);
 }
-
-// Accepts every message box while it lives and keeps what they said.
-class BoxCloser {
- public:
-  BoxCloser() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        texts << box->text();
-        box->accept();
-      }
-    });
-    timer_.start(10);
-  }
-  QStringList texts;
-
- private:
-  QTimer timer_;
-};
 
 }  // namespace
 
@@ -266,16 +247,16 @@ void WindowKeysTest::keysReachDisabledButtonsOperations() {
 
 void WindowKeysTest::shiftTabInTheTimeFieldAppendsTheColonFirst() {
   type(*w, "Tab Tab Tab Tab Tab 1 2 Shift 3 0 Shift 0");
-  BoxCloser boxes;
+  MessageBoxCatcher boxes;
   type(*w, "Shift+Tab");
-  QCOMPARE(boxes.texts, QStringList{"Dies ist keine Uhrzeit !"});
+  QCOMPARE(boxes.texts(), QStringList{"Dies ist keine Uhrzeit !"});
   QCOMPARE(display(*w), QString("lblHhmmss ss 0|0|0|0|0|12:30:0:"));
 }
 
 void WindowKeysTest::f1OpensTheHelp() {
   const QString before = snapshot(*w);
   QVERIFY(!w->logic().hasHelp());
-  BoxCloser boxes;  // a viewer that cannot find its file may say so
+  MessageBoxCatcher boxes;  // a viewer that cannot find its file may say so
   type(*w, "F1");
   QVERIFY(w->logic().hasHelp());
   QCOMPARE(snapshot(*w), before);
@@ -344,7 +325,7 @@ void WindowKeysTest::paste() {
   type(*w, keys);
   const QString field = inputField(*w);
   const Ctl input = *tivaro::ctlByName(field.toStdString());
-  const Text old = w->Caption(input);
+  const Text old = w->view().Caption(input);
   const QString before = snapshot(*w);
 
   QGuiApplication::clipboard()->setText(clip);
@@ -352,7 +333,7 @@ void WindowKeysTest::paste() {
 
   if (pasted) {
     QCOMPARE(text(*w, input), clip.trimmed());
-    w->setCaption(input, old);  // all but the pasted text must be as before
+    w->view().setCaption(input, old);  // all but the pasted text must be as before
   }
   QCOMPARE(snapshot(*w), before);
 }
@@ -389,5 +370,5 @@ void WindowKeysTest::copy() {
   QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
-QTEST_MAIN(WindowKeysTest)
+TIVARO_QTEST_MAIN(WindowKeysTest)
 #include "window_keys_test.moc"

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "qt_test_main.h"
 #include "window_driver.h"
 
 using namespace tivaro;
@@ -152,19 +153,19 @@ class CalculationTest : public QObject {
 
   void panelFollowsTheDecimalField() {
     run(*w, "Einheit*2 1,5 Tab");
-    for (Ctl c : {Ctl::lblUnit, Ctl::lblAhour, Ctl::lblASecond}) QCOMPARE(w->BackColor(c), kButtonFace);
+    for (Ctl c : {Ctl::lblUnit, Ctl::lblAhour, Ctl::lblASecond}) QCOMPARE(w->view().BackColor(c), kButtonFace);
     run(*w, "Tab*5");
-    for (Ctl c : {Ctl::lblUnit, Ctl::lblAhour, Ctl::lblASecond}) QCOMPARE(w->BackColor(c), kWindowBackground);
+    for (Ctl c : {Ctl::lblUnit, Ctl::lblAhour, Ctl::lblASecond}) QCOMPARE(w->view().BackColor(c), kWindowBackground);
   }
 
   void negativeResult() {
     run(*w, "20 - 50 =");
-    QCOMPARE(w->Caption(Ctl::lblInputDecimal), Text(kNegativeTime));
+    QCOMPARE(w->view().Caption(Ctl::lblInputDecimal), Text(kNegativeTime));
     QCOMPARE(disabledButtons(*w), kLockedAll);
     QCOMPARE(w->logic().strOperator, Text(kOperatorMinus));
     // The back button still edits, the keypad stays locked; "CE" is the way back.
     run(*w, "<");
-    QCOMPARE(w->Caption(Ctl::lblInputDecimal), Text(u"Negative Zei"));
+    QCOMPARE(w->view().Caption(Ctl::lblInputDecimal), Text(u"Negative Zei"));
     QCOMPARE(disabledButtons(*w), kLockedAll);
     run(*w, "CE");
     QCOMPARE(fieldTexts(*w), QString("0|0|0|0|0|00:00:00"));
@@ -262,11 +263,11 @@ class CalculationTest : public QObject {
     QCOMPARE(snapshot(*w), before);
     QCOMPARE(boxes.seen.size(), std::size_t(0));
     for (Ctl c : kFields) {
-      const QString t = QString::fromStdU16String(w->Caption(c)).toLower();
+      const QString t = QString::fromStdU16String(w->view().Caption(c)).toLower();
       QVERIFY2(!t.contains("inf") && !t.contains("nan"), qPrintable(t));
     }
   }
 };
 
-QTEST_MAIN(CalculationTest)
+TIVARO_QTEST_MAIN(CalculationTest)
 #include "calculation_test.moc"

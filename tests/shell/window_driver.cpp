@@ -104,14 +104,14 @@ void run(MainWindow& w, const QString& steps) {
 
 QString fieldTexts(MainWindow& w) {
   QStringList out;
-  for (Ctl c : kFields) out << QString::fromStdU16String(w.Caption(c));
+  for (Ctl c : kFields) out << QString::fromStdU16String(w.view().Caption(c));
   return out.join('|');
 }
 
 QString inputField(MainWindow& w) {
   QStringList hits;
   for (Ctl c : kFields)
-    if (w.BackColor(c) == kWindowBackground) hits << QString::fromUtf8(ctlName(c).data(), ctlName(c).size());
+    if (w.view().BackColor(c) == kWindowBackground) hits << QString::fromUtf8(ctlName(c).data(), ctlName(c).size());
   return hits.size() == 1 ? hits.front() : QString();
 }
 
@@ -119,7 +119,7 @@ QString visibleIndicators(MainWindow& w) {
   QStringList out;
   for (Ctl c :
        {Ctl::lblAyear, Ctl::lblAmonth, Ctl::lblAweek, Ctl::lblAday, Ctl::lblAhour, Ctl::lblAminute, Ctl::lblASecond})
-    if (w.control(c)->isVisible()) out << QString::fromStdU16String(w.Caption(c));
+    if (w.control(c)->isVisible()) out << QString::fromStdU16String(w.view().Caption(c));
   return out.join(' ');
 }
 
@@ -139,7 +139,7 @@ QString snapshot(MainWindow& w) {
     const Ctl c = Ctl(i);
     QWidget* widget = w.control(c);
     out << QString("%1 '%2' back=%3 enabled=%4 visible=%5")
-               .arg(widget->objectName(), QString::fromStdU16String(w.Caption(c)), code(w.BackColor(c)))
+               .arg(widget->objectName(), QString::fromStdU16String(w.view().Caption(c)), code(w.view().BackColor(c)))
                .arg(widget->isEnabled())
                .arg(!widget->isHidden());
   }
@@ -150,24 +150,6 @@ QString snapshot(MainWindow& w) {
              .arg(QString::fromStdU16String(f.strOperator), QString::fromStdU16String(f.strUniton))
              .arg(f.blnDisplaychange);
   return out.join('\n');
-}
-
-MessageBoxCatcher::MessageBoxCatcher() {
-  timer_.setInterval(0);
-  connect(&timer_, &QTimer::timeout, this, &MessageBoxCatcher::check);
-  timer_.start();
-}
-
-void MessageBoxCatcher::check() {
-  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  if (!box || !box->isVisible()) return;
-  const auto buttons = box->buttons();
-  seen.push_back({box->windowTitle(), box->text(), box->icon(), box->isModal(),
-                  buttons.size() == 1 && box->standardButton(buttons.front()) == QMessageBox::Ok});
-  // Keys typed into the box belong to the box.
-  QTest::keyClick(box, Qt::Key_5);
-  QTest::keyClick(box, Qt::Key_7);
-  box->button(QMessageBox::Ok)->click();
 }
 
 }  // namespace tivaro::testing

@@ -2,13 +2,10 @@
 // Drives the real main window the way a user does: clicks on the buttons found
 // by their layout names, key presses, paste; and reads back everything the
 // logic keeps in the display.
-#include <QMessageBox>
-#include <QObject>
 #include <QString>
-#include <QTimer>
 #include <memory>
-#include <vector>
 
+#include "message_box_catcher.h"
 #include "shell/window/mainwindow.h"
 
 class QPushButton;
@@ -46,23 +43,5 @@ QString disabledButtons(MainWindow& w);
 // Everything the logic can read back or keeps: texts, colour codes, enabled
 // and visible states, the window's variables. One line per item, for QCOMPARE.
 QString snapshot(MainWindow& w);
-
-// Closes every message box that opens while it lives, noting what it showed.
-// Before closing, it types into the box, which must not reach the main window.
-class MessageBoxCatcher : public QObject {
- public:
-  struct Seen {
-    QString title, text;
-    QMessageBox::Icon icon;
-    bool modal;
-    bool onlyOk;
-  };
-  MessageBoxCatcher();
-  std::vector<Seen> seen;
-
- private:
-  void check();
-  QTimer timer_;
-};
 
 }  // namespace tivaro::testing

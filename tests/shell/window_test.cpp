@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "qt_test_main.h"
 #include "window_driver.h"
 
 using namespace tivaro;
@@ -56,9 +57,9 @@ class WindowTest : public QObject {
     QCOMPARE(w->logic().strUniton, Text(u"ss"));
     for (Ctl c : {Ctl::lblUnit, Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek,
                   Ctl::lblAmonth, Ctl::lblAyear})
-      QCOMPARE(w->BackColor(c), kWindowBackground);
+      QCOMPARE(w->view().BackColor(c), kWindowBackground);
     for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays, Ctl::lblHhmmss})
-      QCOMPARE(w->BackColor(c), kButtonFace);
+      QCOMPARE(w->view().BackColor(c), kButtonFace);
     // Highlight and plain colour as the theme draws them.
     QCOMPARE(drawnBack(w->control(Ctl::lblInputDecimal)), w->palette().color(QPalette::Base));
     QCOMPARE(drawnBack(w->control(Ctl::lblUnit)), w->palette().color(QPalette::Base));
@@ -103,7 +104,7 @@ class WindowTest : public QObject {
   void entryFocusAndPressFlash() {
     run(*w, "Einheit 1 ,");
     QCOMPARE(QApplication::focusWidget(), w->control(Ctl::btnSum));
-    for (Ctl c : {Ctl::btnLetter1, Ctl::btnDecimalpoint}) QCOMPARE(w->BackColor(c), kButtonFace);
+    for (Ctl c : {Ctl::btnLetter1, Ctl::btnDecimalpoint}) QCOMPARE(w->view().BackColor(c), kButtonFace);
     // Enter now runs "=": "1," minutes read as 1 and shown again.
     run(*w, "key:Enter");
     QCOMPARE(fieldTexts(*w), QString("1|0|0|0|0|00:01:00"));
@@ -167,6 +168,7 @@ class WindowTest : public QObject {
     const QString before = snapshot(*w);
     QWidget other;
     if (viaInfo) {
+      ExpectedModal expected;  // the info window, closed below
       bool closed = false;
       QTimer::singleShot(0, [&closed] {
         if (QWidget* info = QApplication::activeModalWidget()) closed = info->close();
@@ -239,7 +241,7 @@ class WindowTest : public QObject {
   void indicatorWordsFit() {
     for (Ctl c : {Ctl::lblAyear, Ctl::lblAmonth, Ctl::lblAweek, Ctl::lblAday, Ctl::lblAhour, Ctl::lblAminute,
                   Ctl::lblASecond}) {
-      w->setVisible(c, kTrue);
+      w->view().setVisible(c, kTrue);
       QWidget* label = w->control(c);
       const QImage img = label->grab().toImage();
       const QRgb back = drawnBack(label).rgb();
@@ -336,8 +338,8 @@ class WindowTest : public QObject {
     QFETCH(int, backRole);
     QFETCH(int, textRole);
     const Ctl c = *ctlByName(name.toStdString());
-    w->setBackColor(c, code);
-    QCOMPARE(w->BackColor(c), Color(code));
+    w->view().setBackColor(c, code);
+    QCOMPARE(w->view().BackColor(c), Color(code));
     QWidget* widget = w->control(c);
     const QPalette theme = w->palette();
     if (backRole < 0) {
@@ -352,8 +354,8 @@ class WindowTest : public QObject {
   void standardButtonKeepsSystemColours() {
     QPushButton* comma = button(*w, "btnDecimalpoint");
     const QPalette before = comma->palette();
-    w->setBackColor(Ctl::btnDecimalpoint, k3DDarkShadow);
-    QCOMPARE(w->BackColor(Ctl::btnDecimalpoint), k3DDarkShadow);
+    w->view().setBackColor(Ctl::btnDecimalpoint, k3DDarkShadow);
+    QCOMPARE(w->view().BackColor(Ctl::btnDecimalpoint), k3DDarkShadow);
     QVERIFY(comma->palette() == before);
     QVERIFY(!comma->autoFillBackground());
   }
@@ -450,11 +452,11 @@ class WindowTest : public QObject {
     run(*w, "Einheit 1,5 key:Ctrl+C");
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,5"));
     QGuiApplication::clipboard()->clear();
-    QCOMPARE(w->ClipboardGetText(), Text());
+    QCOMPARE(w->view().ClipboardGetText(), Text());
   }
 
   void appPath() {
-    const QString path = QString::fromStdU16String(w->AppPath());
+    const QString path = QString::fromStdU16String(w->view().AppPath());
     QCOMPARE(path, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
     QVERIFY(!path.endsWith('/'));
   }
@@ -468,5 +470,5 @@ class WindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(WindowTest)
+TIVARO_QTEST_MAIN(WindowTest)
 #include "window_test.moc"

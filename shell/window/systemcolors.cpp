@@ -1,0 +1,54 @@
+#include "shell/window/systemcolors.h"
+
+#include <iterator>
+
+namespace tivaro::shell {
+namespace {
+
+// System colour index -> the palette role that draws it and the role of the
+// text that stays readable on it, whatever the desktop theme.
+struct SystemRoles {
+  QPalette::ColorRole back, text;
+};
+constexpr SystemRoles kSystemRoles[] = {
+    {QPalette::Mid, QPalette::WindowText},             //  0 scroll bar
+    {QPalette::Window, QPalette::WindowText},          //  1 desktop
+    {QPalette::Highlight, QPalette::HighlightedText},  //  2 active caption
+    {QPalette::Mid, QPalette::WindowText},             //  3 inactive caption
+    {QPalette::Window, QPalette::WindowText},          //  4 menu
+    {QPalette::Base, QPalette::Text},                  //  5 window background
+    {QPalette::Shadow, QPalette::BrightText},          //  6 window frame
+    {QPalette::WindowText, QPalette::Window},          //  7 menu text
+    {QPalette::Text, QPalette::Base},                  //  8 window text
+    {QPalette::HighlightedText, QPalette::Highlight},  //  9 caption text
+    {QPalette::Window, QPalette::WindowText},          // 10 active border
+    {QPalette::Window, QPalette::WindowText},          // 11 inactive border
+    {QPalette::Dark, QPalette::BrightText},            // 12 application workspace
+    {QPalette::Highlight, QPalette::HighlightedText},  // 13 highlight
+    {QPalette::HighlightedText, QPalette::Highlight},  // 14 highlighted text
+    {QPalette::Button, QPalette::ButtonText},          // 15 button face
+    {QPalette::Dark, QPalette::BrightText},            // 16 button shadow
+    {QPalette::Mid, QPalette::ButtonText},             // 17 grey text
+    {QPalette::ButtonText, QPalette::Button},          // 18 button text
+    {QPalette::WindowText, QPalette::Window},          // 19 inactive caption text
+    {QPalette::Light, QPalette::ButtonText},           // 20 button highlight
+    {QPalette::Shadow, QPalette::BrightText},          // 21 3D dark shadow
+    {QPalette::Midlight, QPalette::ButtonText},        // 22 3D light
+    {QPalette::ToolTipText, QPalette::ToolTipBase},    // 23 tooltip text
+    {QPalette::ToolTipBase, QPalette::ToolTipText},    // 24 tooltip background
+};
+
+}  // namespace
+
+ColorPair resolveColor(Color code, const QPalette& theme) {
+  if (code & 0x80000000u) {
+    const std::size_t i = code & 0xFFu;
+    const SystemRoles r =
+        i < std::size(kSystemRoles) ? kSystemRoles[i] : SystemRoles{QPalette::Window, QPalette::WindowText};
+    return {theme.color(QPalette::Active, r.back), theme.color(QPalette::Active, r.text)};
+  }
+  const QColor back(int(code & 0xFF), int((code >> 8) & 0xFF), int((code >> 16) & 0xFF));  // 0x00BBGGRR
+  return {back, qGray(back.rgb()) > 128 ? QColor(Qt::black) : QColor(Qt::white)};
+}
+
+}  // namespace tivaro::shell

@@ -1,0 +1,107 @@
+#include "shell/window/viewadapter.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "shell/help/help_launcher.h"
+#include "shell/info/frminfo.h"
+#include "shell/window/systemcolors.h"
+
+namespace tivaro::shell {
+namespace {
+
+QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
+Text toText(const QString& s) { return s.toStdU16String(); }
+
+}  // namespace
+
+void ViewAdapter::add(Ctl c, QWidget* widget, Kind kind, Color backColor) {
+  controls_[index(c)] = widget;
+  kinds_[index(c)] = kind;
+  colors_[index(c)] = backColor;
+}
+
+void ViewAdapter::paintBackColor(Ctl c) {
+  const Kind kind = kinds_[index(c)];
+  // Standard buttons keep the system's button colours whatever code they hold.
+  if (kind == Kind::Button) return;
+  QWidget* w = control(c);
+  const ColorPair r = resolveColor(colors_[index(c)], window_.palette());
+  QPalette pal;  // only the roles set here override the theme
+  if (kind == Kind::Graphical) {
+    pal.setColor(QPalette::Button, r.back);
+    pal.setColor(QPalette::Active, QPalette::ButtonText, r.text);
+    pal.setColor(QPalette::Inactive, QPalette::ButtonText, r.text);
+  } else {
+    pal.setColor(QPalette::Window, r.back);
+    pal.setColor(QPalette::WindowText, r.text);
+    w->setAutoFillBackground(true);
+  }
+  w->setPalette(pal);
+}
+
+void ViewAdapter::paintAllBackColors() {
+  for (std::size_t i = 0; i < kCtlCount; ++i) paintBackColor(static_cast<Ctl>(i));
+}
+
+Text ViewAdapter::Caption(Ctl c) const {
+  if (const auto* label = qobject_cast<const QLabel*>(control(c))) return toText(label->text());
+  if (const auto* button = qobject_cast<const QPushButton*>(control(c))) return toText(button->text());
+  return {};
+}
+
+void ViewAdapter::setCaption(Ctl c, TextView text) {
+  if (auto* label = qobject_cast<QLabel*>(control(c))) {
+    label->setText(toQString(text));
+    if (kinds_[index(c)] == Kind::Field) label->setAccessibleDescription(label->text());
+  } else if (auto* button = qobject_cast<QPushButton*>(control(c))) {
+    button->setText(toQString(text));
+  }
+}
+
+Color ViewAdapter::BackColor(Ctl c) const { return colors_[index(c)]; }
+
+void ViewAdapter::setBackColor(Ctl c, Color color) {
+  if (colors_[index(c)] == color) return;
+  colors_[index(c)] = color;
+  paintBackColor(c);
+}
+
+Bool16 ViewAdapter::Visible(Ctl c) const { return toBool16(!control(c)->isHidden()); }
+void ViewAdapter::setVisible(Ctl c, Bool16 visible) { control(c)->setVisible(visible != kFalse); }
+
+Bool16 ViewAdapter::Enabled(Ctl c) const { return toBool16(control(c)->isEnabled()); }
+void ViewAdapter::setEnabled(Ctl c, Bool16 enabled) {
+  QWidget* w = control(c);
+  const bool hadFocus = window_.focusWidget() == w;
+  w->setEnabled(enabled != kFalse);
+  // Qt hands the focus of a disabled button on to the next one, and Enter
+  // would then press a button nobody chose: leave no button focused instead.
+  if (hadFocus && !w->isEnabled()) window_.centralWidget()->setFocus(Qt::OtherFocusReason);
+}
+
+void ViewAdapter::SetFocus(Ctl c) { control(c)->setFocus(Qt::OtherFocusReason); }
+
+void ViewAdapter::MsgBox(TextView text, TextView title) {
+  QMessageBox box(QMessageBox::Critical, toQString(title), toQString(text), QMessageBox::Ok, &window_);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void ViewAdapter::ClipboardClear() { QGuiApplication::clipboard()->clear(); }
+void ViewAdapter::ClipboardSetText(TextView text) { QGuiApplication::clipboard()->setText(toQString(text)); }
+Text ViewAdapter::ClipboardGetText() { return toText(QGuiApplication::clipboard()->text()); }
+
+Text ViewAdapter::AppPath() const { return toText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()); }
+
+void ViewAdapter::ShowInfoModal() { showInfoModal(); }
+
+void ViewAdapter::ShowHelp(TextView chmPath, TextView topic) { showHelp(toQString(chmPath), toQString(topic)); }
+
+}  // namespace tivaro::shell

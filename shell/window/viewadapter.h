@@ -1,0 +1,55 @@
+#pragma once
+// The view operations the logic is written against, carried out on the main
+// window's widgets: texts, colour codes drawn in palette roles, enabled and
+// visible states, focus, message boxes, the clipboard and the other windows.
+#include <array>
+
+#include "calculator/view.h"
+#include "shell/window/layout.h"
+
+class QMainWindow;
+class QWidget;
+
+namespace tivaro::shell {
+
+class ViewAdapter final : public View {
+ public:
+  // The window parents the message boxes and takes the focus back to its
+  // central widget when a focused button is disabled.
+  explicit ViewAdapter(QMainWindow& window) : window_(window) {}
+
+  // Registers the widget a control is drawn with, its kind and its start colour code.
+  void add(Ctl c, QWidget* widget, Kind kind, Color backColor);
+  QWidget* control(Ctl c) const { return controls_[index(c)]; }
+
+  // Draws a control's colour code with the window's current theme.
+  void paintBackColor(Ctl c);
+  void paintAllBackColors();
+
+  Text Caption(Ctl c) const override;
+  void setCaption(Ctl c, TextView text) override;
+  Color BackColor(Ctl c) const override;
+  void setBackColor(Ctl c, Color color) override;
+  Bool16 Visible(Ctl c) const override;
+  void setVisible(Ctl c, Bool16 visible) override;
+  Bool16 Enabled(Ctl c) const override;
+  void setEnabled(Ctl c, Bool16 enabled) override;
+  void SetFocus(Ctl c) override;
+  void MsgBox(TextView text, TextView title) override;
+  void ClipboardClear() override;
+  void ClipboardSetText(TextView text) override;
+  Text ClipboardGetText() override;
+  Text AppPath() const override;
+  void ShowInfoModal() override;
+  void ShowHelp(TextView chmPath, TextView topic) override;
+
+ private:
+  static constexpr std::size_t index(Ctl c) { return static_cast<std::size_t>(c); }
+
+  QMainWindow& window_;
+  std::array<QWidget*, kCtlCount> controls_{};
+  std::array<Kind, kCtlCount> kinds_{};
+  std::array<Color, kCtlCount> colors_{};
+};
+
+}  // namespace tivaro::shell

@@ -1,0 +1,19 @@
+#include "qt_test_main.h"
+
+namespace tivaro::testing {
+
+QtTestApp::Platform::Platform() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QtTestApp::QtTestApp(int& argc, char** argv) : app_(argc, argv) {
+  // As QTest's own main: fonts and metrics as at 96 dpi whatever the screen says.
+  app_.setAttribute(Qt::AA_Use96Dpi, true);
+}
+
+int QtTestApp::run(QObject& suite, int argc, char** argv) {
+  const int failed = QTest::qExec(&suite, argc, argv);
+  return failed != 0 ? failed : (watchdog_.reported() != 0 ? 1 : 0);
+}
+
+}  // namespace tivaro::testing
