@@ -92,7 +92,7 @@ check_manifest() {  # <manifest> <prefix as the program knows it>
   check "manifest lists the link" grep -qxF "$prefix/bin/tivaro" "$manifest"
   check "manifest lists the program" grep -qxF "$prefix/lib/tivaro/tivaro" "$manifest"
   check "manifest lists the man page" grep -qxF "$prefix/share/man/man1/tivaro.1.gz" "$manifest"
-  check "manifest: every path below the prefix" bash -c "! grep -vF '$prefix/' '$manifest'"
+  check "manifest: every path starts with the prefix" test -z "$(awk -v p="$prefix/" 'index($0, p) != 1' "$manifest")"
 }
 
 # Whatever the uninstall leaves must be folders only.
