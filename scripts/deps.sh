@@ -14,6 +14,7 @@ packages=(
   xserver-xorg-core xserver-xorg-video-dummy
   python3 python3-xlib
   clang libclang-rt-14-dev clang-format
+  desktop-file-utils appstream lintian dpkg-dev file man-db groff-base
 )
 # Extra packages a later step may ask for: TIVARO_EXTRA_PACKAGES="a b".
 read -r -a extra <<<"${TIVARO_EXTRA_PACKAGES:-}"

@@ -3,16 +3,16 @@
 # relies on; then starts the installed program through bin/tivaro on its own
 # X server, presses F1 and checks that the viewer opened the help file next to
 # the real program (and complains once that file is gone), and that closing
-# the main window ends the program while the viewer is still open.
+# the main window ends the program while the viewer is still open. Both
+# installs are taken away again by the uninstall recipe of the README.
 #
 #   install_test.sh <cmake> <build dir> <help project .hhp>
-# Exit codes: 0 passed, 1 failed, 77 skipped (no X server programs).
+# Exit codes: 0 passed, 1 failed.
 set -uo pipefail
 
 CMAKE=$1
 BUILD=$2
 HHP=$3
-SKIP=77
 
 work=$(mktemp -d)
 pids=()
@@ -63,10 +63,18 @@ check_tree() {  # <root: prefix as seen on disk> <prefix as the program knows it
   check "menu entry: Exec names the installed link, quoted" test "$(desktop_key "$desktop" Exec)" = "\"$prefix/bin/tivaro\""
   check "menu entry: Icon" test "$(desktop_key "$desktop" Icon)" = tivaro
   check "menu entry: Categories" test "$(desktop_key "$desktop" Categories)" = "Utility;Calculator;"
-  check "menu entry: German comment" bash -c "[ -n \"\$(sed -n 's/^Comment=//p' '$desktop')\" ]"
-  if command -v desktop-file-validate >/dev/null; then
-    check "menu entry is valid" desktop-file-validate "$desktop"
-  fi
+  check "menu entry: English comment" test "$(desktop_key "$desktop" Comment)" = "Convert, add and subtract durations"
+  check "menu entry: German comment" test "$(desktop_key "$desktop" 'Comment\[de\]')" = \
+    "Zeitdauern umrechnen, addieren und subtrahieren"
+  check "menu entry: German generic name" test "$(desktop_key "$desktop" 'GenericName\[de\]')" = Zeitrechner
+  check "menu entry is valid" desktop-file-validate "$desktop"
+  check "AppStream metadata installed" test -f "$root/share/metainfo/tivaro.metainfo.xml"
+  local page
+  for page in man1 de/man1; do
+    check "man page $page/tivaro.1.gz names the installed help file" \
+      bash -c "gzip -dc '$root/share/man/$page/tivaro.1.gz' | grep -qxF '.I $prefix/lib/tivaro/Tivaro.chm'"
+  done
+  check "copyright beside the changelog" test -f "$root/share/doc/tivaro/copyright" -a -f "$root/share/doc/tivaro/changelog.gz"
   local icons=0
   for dir in "$root"/share/icons/hicolor/*x*/apps; do
     local size=${dir%/apps}; size=${size##*/}
@@ -77,21 +85,42 @@ check_tree() {  # <root: prefix as seen on disk> <prefix as the program knows it
   check "a 48x48 icon, which every menu asks for" test -f "$root/share/icons/hicolor/48x48/apps/tivaro.png"
 }
 
-# ---- the tree, as `cmake --install --prefix` and as a package build (DESTDIR) leave it
+# The manifest lists every installed file, the link included, by its path as
+# the program knows it (without DESTDIR).
+check_manifest() {  # <manifest> <prefix as the program knows it>
+  local manifest=$1 prefix=$2
+  check "manifest lists the link" grep -qxF "$prefix/bin/tivaro" "$manifest"
+  check "manifest lists the program" grep -qxF "$prefix/lib/tivaro/tivaro" "$manifest"
+  check "manifest lists the man page" grep -qxF "$prefix/share/man/man1/tivaro.1.gz" "$manifest"
+  check "manifest: every path starts with the prefix" test -z "$(awk -v p="$prefix/" 'index($0, p) != 1' "$manifest")"
+}
+
+# Whatever the uninstall leaves must be folders only.
+check_removed() {  # <what> <root>
+  local left
+  left=$(find "$2" ! -type d)
+  check "$1 leaves no file behind${left:+: $left}" test -z "$left"
+}
+
+# ---- the tree, as a package build (DESTDIR) and as `cmake --install --prefix` leave it
+
+DESTDIR=$work/stage "$CMAKE" --install "$BUILD" --prefix /usr >"$work/stage.log" 2>&1 || { cat "$work/stage.log"; fail "cmake --install with DESTDIR"; exit 1; }
+cp "$BUILD/install_manifest.txt" "$work/stage.manifest"
+check_tree "$work/stage/usr" /usr
+check_manifest "$work/stage.manifest" /usr
+(export DESTDIR=$work/stage && sed "s|^|$DESTDIR|" "$work/stage.manifest" | xargs rm)
+check_removed "uninstall from DESTDIR" "$work/stage"
 
 prefix=$work/prefix
 "$CMAKE" --install "$BUILD" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; exit 1; }
+cp "$BUILD/install_manifest.txt" "$work/prefix.manifest"
 check_tree "$prefix" "$prefix"
-DESTDIR=$work/stage "$CMAKE" --install "$BUILD" --prefix /usr >"$work/stage.log" 2>&1 || { cat "$work/stage.log"; fail "cmake --install with DESTDIR"; exit 1; }
-check_tree "$work/stage/usr" /usr
+check_manifest "$work/prefix.manifest" "$prefix"
 
 # ---- the installed program, started the way the menu starts it
 
-for prog in Xvfb openbox xdotool; do
-  if ! command -v "$prog" >/dev/null; then
-    echo "SKIP: $prog is not installed; the installed tree was checked, starting it was not"
-    exit $SKIP
-  fi
+for prog in Xvfb openbox xdotool desktop-file-validate; do
+  command -v "$prog" >/dev/null || { fail "$prog is missing (scripts/deps.sh installs it)"; exit 1; }
 done
 
 exec 3<> <(:)
@@ -113,12 +142,27 @@ for v in ASAN_OPTIONS UBSAN_OPTIONS; do
   [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}")
 done
 if [ -n "${ASAN_OPTIONS:-}${LSAN_OPTIONS:-}" ]; then
-  lsan=${LSAN_OPTIONS:-}
+  # Options are name=value pairs split by ':'; only the one named exactly
+  # "suppressions" is the file (print_suppressions is another option).
   supp=$work/lsan.supp
-  old=$(sed -n 's/.*suppressions=\([^:]*\).*/\1/p' <<<"$lsan")
-  { [ -n "$old" ] && cat "$old"; echo "leak:libdbus-1.so"; } >"$supp"
-  lsan=$(sed 's/suppressions=[^:]*:\{0,1\}//' <<<"$lsan")
-  sanitizer_env+=("LSAN_OPTIONS=suppressions=$supp${lsan:+:$lsan}")
+  old=""
+  rest=()
+  IFS=: read -r -a lsan_opts <<<"${LSAN_OPTIONS:-}"
+  for o in "${lsan_opts[@]}"; do
+    case $o in
+      suppressions=*) old=${o#suppressions=} ;;
+      "") ;;
+      *) rest+=("$o") ;;
+    esac
+  done
+  : >"$supp"
+  if [ -n "$old" ]; then
+    cat "$old" >>"$supp" || { fail "the suppression file $old cannot be read"; exit 1; }
+  fi
+  echo "leak:libdbus-1.so" >>"$supp"
+  lsan="suppressions=$supp"
+  for o in "${rest[@]}"; do lsan+=":$o"; done
+  sanitizer_env+=("LSAN_OPTIONS=$lsan")
 fi
 
 # Starts the installed program the way the menu does (through the link, from
@@ -164,6 +208,9 @@ start_press_f1_close "$help_title" "with its help"
 mv "$prefix/lib/tivaro/Tivaro.chm" "$work/Tivaro.chm.away"
 start_press_f1_close "Hilfe" "without its help"
 mv "$work/Tivaro.chm.away" "$prefix/lib/tivaro/Tivaro.chm"
+
+xargs rm <"$work/prefix.manifest"
+check_removed "uninstall from the prefix" "$prefix"
 
 if ((failures > 0)); then
   echo "tivaro log:"; cat "$work/tivaro.log"
