@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "time/breakdown.h"
+#include "time/durationtext.h"
 #include "time/numtext.h"
 
 namespace {
@@ -37,5 +38,30 @@ void BM_ComposeSeconds(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(composeSeconds(u"1", u"1", u"2", u"3", u"04:05:06"));
 }
 BENCHMARK(BM_ComposeSeconds);
+
+// The longest text the duration reading takes: a sum of 36 hour-and-minute
+// parts, read to its end; and the same length refused only at its last character.
+Text longDuration(char16_t last) {
+  Text t;
+  while (t.size() + 7 <= kMaxDurationTextLength - 4) t += u"1h 30m ";
+  t += u"15 ";
+  t.resize(kMaxDurationTextLength - 1, u' ');
+  t.push_back(last);
+  return t;
+}
+
+void BM_ParseDuration256(benchmark::State& state) {
+  const Text text = longDuration(u's');
+  if (!parseDuration(text, unit(UnitId::Second))) state.SkipWithError("the text was refused");
+  for (auto _ : state) benchmark::DoNotOptimize(parseDuration(text, unit(UnitId::Second)));
+}
+BENCHMARK(BM_ParseDuration256);
+
+void BM_ParseDuration256Refused(benchmark::State& state) {
+  const Text text = longDuration(u'x');
+  if (parseDuration(text, unit(UnitId::Second))) state.SkipWithError("the text was accepted");
+  for (auto _ : state) benchmark::DoNotOptimize(parseDuration(text, unit(UnitId::Second)));
+}
+BENCHMARK(BM_ParseDuration256Refused);
 
 }  // namespace

@@ -1,0 +1,89 @@
+// Reading duration texts: never a crash or a hang; every accepted text gives
+// finite, non-negative whole seconds, the same with other blanks around it or
+// other letter case; and the texts the program writes read back.
+//
+// Input: the first byte picks the check (bit 0) and the current unit (the
+// rest); then either a text (UTF-8) or eight bytes giving a seconds value.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "time/breakdown.h"
+#include "time/durationtext.h"
+#include "time/numtext.h"
+#include "time/units.h"
+
+using namespace tivaro;
+
+namespace {
+
+[[noreturn]] void fail(const char* what, const Text& t, double v) {
+  std::fprintf(stderr, "\n%s: text \"%s\" value %.17g\n", what, toUtf8(t).c_str(), v);
+  std::abort();
+}
+
+// Plural names as a value with its unit is written; the singular is the caption.
+constexpr const char16_t* kPlural[kUnitCount] = {u"Sekunden", u"Minuten", u"Stunden", u"Tage",
+                                                 u"Wochen",   u"Monate",  u"Jahre"};
+
+void expectSeconds(const Text& t, const Unit& current, double seconds) {
+  const auto got = parseDuration(t, current);
+  if (!got || *got != seconds) fail("a text the program writes does not read back", t, seconds);
+}
+
+void programTextsReadBack(double s) {
+  for (const Unit& u : unitTable()) {
+    for (double v : {s / u.factor, fromSeconds(s, u)}) {
+      const Text field = writeNumber(v);
+      expectSeconds(field, u, s);
+      const Text name = field == u"1" ? Text(u.caption) : Text(kPlural[static_cast<std::size_t>(u.id)]);
+      expectSeconds(field + u" " + name, unit(UnitId::Second), s);
+    }
+  }
+  const BreakdownTexts b = breakdownTexts(s);
+  expectSeconds(b.years + u" Jahre " + b.months + u" Monate " + b.weeks + u" Wochen " + b.days + u" Tage " + b.hhmmss,
+                unit(UnitId::Hour), s);
+}
+
+void checkText(const Text& text, const Unit& current) {
+  const auto got = parseDuration(text, current);
+  if (text.size() > kMaxDurationTextLength && got) fail("a text over the length limit accepted", text, *got);
+  if (!got) return;
+  const double s = *got;
+  if (!std::isfinite(s) || s < 0 || s != std::trunc(s))
+    fail("accepted, but not finite non-negative whole seconds", text, s);
+  if (std::signbit(s)) fail("negative zero", text, s);
+
+  if (text.size() + 2 <= kMaxDurationTextLength) {
+    const auto padded = parseDuration(u" " + text + u"\t", current);
+    if (padded != got) fail("blanks around the text change its value", text, s);
+  }
+  Text upper = text;
+  for (char16_t& c : upper)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  if (parseDuration(upper, current) != got) fail("letter case changes the value", text, s);
+
+  // What was accepted is written into the decimal field; it must read back.
+  if (s <= 1e12) programTextsReadBack(s);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const bool values = data[0] & 1;
+  const Unit& current = unitTable()[(data[0] >> 1) % kUnitCount];
+  ++data;
+  --size;
+  if (!values) {
+    checkText(fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size)), current);
+    return 0;
+  }
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, data, size < sizeof bits ? size : sizeof bits);
+  programTextsReadBack(static_cast<double>(bits % 1000000000001ULL));
+  return 0;
+}
