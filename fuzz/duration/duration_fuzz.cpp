@@ -25,7 +25,9 @@ namespace {
   std::abort();
 }
 
-// Plural names as a value with its unit is written; the singular is the caption.
+// The unit names as a value with its unit is written, singular and plural.
+constexpr const char16_t* kSingular[kUnitCount] = {u"Sekunde", u"Minute", u"Stunde", u"Tag",
+                                                   u"Woche",   u"Monat",  u"Jahr"};
 constexpr const char16_t* kPlural[kUnitCount] = {u"Sekunden", u"Minuten", u"Stunden", u"Tage",
                                                  u"Wochen",   u"Monate",  u"Jahre"};
 
@@ -39,7 +41,8 @@ void programTextsReadBack(double s) {
     for (double v : {s / u.factor, fromSeconds(s, u)}) {
       const Text field = writeNumber(v);
       expectSeconds(field, u, s);
-      const Text name = field == u"1" ? Text(u.caption) : Text(kPlural[static_cast<std::size_t>(u.id)]);
+      const Text name = field == u"1" ? Text(kSingular[static_cast<std::size_t>(u.id)])
+                                      : Text(kPlural[static_cast<std::size_t>(u.id)]);
       expectSeconds(field + u" " + name, unit(UnitId::Second), s);
     }
   }

@@ -207,11 +207,13 @@ std::vector<double> sampleSeconds() {
 
 struct Names {
   UnitId unit;
-  const char16_t* plural;  // the singular is the unit's caption
+  const char16_t* singular;
+  const char16_t* plural;
 };
-const Names kPlurals[] = {{UnitId::Second, u"Sekunden"}, {UnitId::Minute, u"Minuten"}, {UnitId::Hour, u"Stunden"},
-                          {UnitId::Day, u"Tage"},        {UnitId::Week, u"Wochen"},    {UnitId::Month, u"Monate"},
-                          {UnitId::Year, u"Jahre"}};
+const Names kPlurals[] = {{UnitId::Second, u"Sekunde", u"Sekunden"}, {UnitId::Minute, u"Minute", u"Minuten"},
+                          {UnitId::Hour, u"Stunde", u"Stunden"},     {UnitId::Day, u"Tag", u"Tage"},
+                          {UnitId::Week, u"Woche", u"Wochen"},       {UnitId::Month, u"Monat", u"Monate"},
+                          {UnitId::Year, u"Jahr", u"Jahre"}};
 
 TEST(DurationText, ProgramTextsReadBack) {
   for (double s : sampleSeconds()) {
@@ -221,7 +223,7 @@ TEST(DurationText, ProgramTextsReadBack) {
       for (double v : {s / u.factor, fromSeconds(s, u)}) {
         const Text field = writeNumber(v);
         EXPECT_EQ(parseDuration(field, u), s) << toUtf8(field) << " in " << u.name;
-        const Text named = field + u" " + (field == u"1" ? Text(u.caption) : Text(n.plural));
+        const Text named = field + u" " + (field == u"1" ? Text(n.singular) : Text(n.plural));
         for (UnitId current : {UnitId::Second, UnitId::Year})
           EXPECT_EQ(parseDuration(named, unit(current)), s) << toUtf8(named);
       }
