@@ -6,15 +6,15 @@
 
 #include <sstream>
 
-#include "fake_view.h"
+#include "memory_view.h"
 
 using namespace tivaro;
-using tivaro::testing::FakeView;
+using tivaro::testing::MemoryView;
 
 namespace {
 
 struct Calculator {
-  FakeView view;
+  MemoryView view;
   frmMain form{view};
   Calculator() { form.Activate(); }
 
@@ -191,9 +191,9 @@ TEST(Calculation, NegativeResultLocksTheKeypad) {
   EXPECT_EQ(c.view.Enabled(Ctl::btnBack), kTrue);
 
   // The keys still reach operations; the unreadable text makes them do nothing.
-  const auto before = c.view.snapshot();
+  const auto before = c.view.d;
   c.run("k107 k109 k108 k113 k9");
-  EXPECT_EQ(c.view.snapshot(), before);
+  EXPECT_EQ(c.view.d, before);
   EXPECT_TRUE(c.view.messages.empty());
   EXPECT_EQ(c.form.dblSeconds1, -30);
 
@@ -206,19 +206,19 @@ TEST(Calculation, NegativeResultLocksTheKeypad) {
 
   c.run("k27");
   Calculator fresh;
-  EXPECT_EQ(c.view.snapshot(), fresh.view.snapshot());
+  EXPECT_EQ(c.view.d, fresh.view.d);
 }
 
 TEST(Calculation, NegativeInACountFieldIsNotRead) {
   Calculator c;
   c.run("T 1 - 2 =");
   EXPECT_EQ(c.text(Ctl::lblYears), "Negative Zeit");
-  const auto before = c.view.snapshot();
+  const auto before = c.view.d;
   c.run("k9 k9 k9 k9 k9 k107 k108");  // on to lblHhmmss, then Tab, "+" and the separator
   EXPECT_EQ(c.inputField(), Ctl::lblHhmmss);
-  const auto atTime = c.view.snapshot();
+  const auto atTime = c.view.d;
   c.run("k9 k107");
-  EXPECT_EQ(c.view.snapshot(), atTime);
+  EXPECT_EQ(c.view.d, atTime);
   EXPECT_TRUE(c.view.messages.empty());
   EXPECT_NE(before, atTime) << "the Tab keys before did move the highlight";
 }
@@ -243,14 +243,14 @@ TEST(Warnings, LeaveEveryStateAsItWas) {
   for (const auto& w : cases) {
     Calculator c;
     c.run(w.setup);
-    const auto before = c.view.snapshot();
+    const auto before = c.view.d;
     const double s = c.form.dblSeconds, s1 = c.form.dblSeconds1;
     const Text op = c.form.strOperator, unit = c.form.strUniton;
     c.run(w.trigger);
     ASSERT_EQ(c.view.messages.size(), 1u) << w.setup << " / " << w.trigger;
     EXPECT_EQ(c.view.messages[0].text, w.message);
     EXPECT_EQ(c.view.messages[0].title, u"Warnung");
-    EXPECT_EQ(c.view.snapshot(), before) << w.setup << " / " << w.trigger;
+    EXPECT_EQ(c.view.d, before) << w.setup << " / " << w.trigger;
     EXPECT_EQ(c.form.dblSeconds, s);
     EXPECT_EQ(c.form.dblSeconds1, s1);
     EXPECT_EQ(c.form.strOperator, op);
@@ -270,14 +270,14 @@ TEST(Overflow, ChangesNothing) {
   for (const auto& o : cases) {
     Calculator c;
     c.run(o.setup);
-    const auto before = c.view.snapshot();
+    const auto before = c.view.d;
     const double s = c.form.dblSeconds, s1 = c.form.dblSeconds1;
     c.run(o.trigger);
-    EXPECT_EQ(c.view.snapshot(), before) << o.setup << " / " << o.trigger;
+    EXPECT_EQ(c.view.d, before) << o.setup << " / " << o.trigger;
     EXPECT_EQ(c.form.dblSeconds, s);
     EXPECT_EQ(c.form.dblSeconds1, s1);
     EXPECT_TRUE(c.view.messages.empty());
-    for (const Text& t : c.view.caption) {
+    for (const Text& t : c.view.d.caption) {
       EXPECT_EQ(t.find(u"inf"), Text::npos);
       EXPECT_EQ(t.find(u"nan"), Text::npos);
     }
@@ -344,7 +344,7 @@ TEST(ClearEverything, GivesTheStartState) {
     c.run(setup);
     c.run("CE");
     Calculator fresh;
-    EXPECT_EQ(c.view.snapshot(), fresh.view.snapshot()) << setup;
+    EXPECT_EQ(c.view.d, fresh.view.d) << setup;
     EXPECT_EQ(c.form.dblSeconds, 0);
     EXPECT_EQ(c.form.dblSeconds1, 0);
     EXPECT_EQ(c.form.strOperator, u"");
@@ -355,10 +355,10 @@ TEST(ClearEverything, GivesTheStartState) {
 TEST(Activate, OnlyTheFirstActivationSetsUp) {
   Calculator c;
   c.run("U T");
-  const auto before = c.view.snapshot();
+  const auto before = c.view.d;
   c.form.Activate();
   EXPECT_EQ(c.form.strUniton, u"mm");
-  EXPECT_EQ(c.view.snapshot(), before);
+  EXPECT_EQ(c.view.d, before);
 
   Calculator n;
   n.run("2 0 - 5 0 =");
