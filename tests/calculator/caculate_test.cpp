@@ -4,35 +4,29 @@
 
 #include <cmath>
 
-#include "fake_view.h"
+#include "memory_view.h"
 
 using namespace tivaro;
-using tivaro::testing::FakeView;
+using tivaro::testing::MemoryView;
 
 namespace {
 
-constexpr Ctl kLockable[] = {
-    Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,     Ctl::btnLetter2, Ctl::btnLetter3,      Ctl::btnLetter4,
-    Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7,     Ctl::btnLetter8, Ctl::btnLetter9,      Ctl::btnOperat1,
-    Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
-
-std::vector<Ctl> disabled(const FakeView& v) {
+std::vector<Ctl> disabled(const MemoryView& v) {
   std::vector<Ctl> out;
-  for (Ctl c : kLockable)
+  for (Ctl c : kLockableButtons)
     if (v.Enabled(c) != kTrue) out.push_back(c);
   return out;
 }
 
-std::vector<Ctl> visibleIndicators(const FakeView& v) {
+std::vector<Ctl> visibleIndicators(const MemoryView& v) {
   std::vector<Ctl> out;
-  for (Ctl c :
-       {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear})
+  for (Ctl c : kIndicators)
     if (v.Visible(c) == kTrue) out.push_back(c);
   return out;
 }
 
 struct CaculateTest : ::testing::Test {
-  FakeView view;
+  MemoryView view;
   caculate calc{view};
 };
 
@@ -42,7 +36,7 @@ TEST_F(CaculateTest, KeylockTakesOnlyMinusOneAsSet) {
   calc.Keylock(kTrue, 1, kFalse, kTrue, 1, kTrue, 2);
   EXPECT_EQ(disabled(view), (std::vector<Ctl>{Ctl::btnUnit, Ctl::btnDoublepoint, Ctl::btnDecimalpoint}));
   calc.Keylock(kNegativeResultPattern);
-  EXPECT_EQ(disabled(view).size(), std::size(kLockable));
+  EXPECT_EQ(disabled(view).size(), std::size(kLockableButtons));
   EXPECT_EQ(view.Enabled(Ctl::btnClearext), kTrue);
   EXPECT_EQ(view.Enabled(Ctl::btnBack), kTrue);
   calc.Keylock(kDecimalSecondsPattern);

@@ -4,52 +4,84 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
-#include "fake_view.h"
+#include "calculation_cases.h"
+#include "memory_view.h"
 
 using namespace tivaro;
-using tivaro::testing::FakeView;
+using namespace tivaro::testing;
 
 namespace {
 
 struct Calculator {
-  FakeView view;
+  MemoryView view;
   frmMain form{view};
   Calculator() { form.Activate(); }
 
-  // Tokens: digits, "," ":" "<" (back) "C" "CE" "U" (Einheit) "T" (Tab) "+" "-" "=" are mouse clicks
-  // (ignored on a disabled button, as a real one is); "k<code>" or "k<code>s<shift>" a key press;
-  // "p<text>" a paste of <text> ("_" stands for a blank); "copy".
-  void run(const std::string& keys) {
-    std::istringstream in(keys);
-    std::string t;
-    while (in >> t) step(t);
+  // Steps as the shared cases write them (calculation_cases.h), plus "copy"
+  // ("Kopieren"). A click on a disabled button does nothing, as on a real one.
+  void run(const std::string& steps) {
+    std::istringstream in(steps);
+    std::string s;
+    while (in >> s) {
+      int times = 1;
+      const auto star = s.rfind('*');
+      if (star != std::string::npos && star > 0 && star + 1 < s.size() &&
+          s.find_first_not_of("0123456789", star + 1) == std::string::npos) {
+        times = std::stoi(s.substr(star + 1));
+        s.resize(star);
+      }
+      for (int i = 0; i < times; ++i) step(s);
+    }
   }
 
-  void step(const std::string& t) {
+  void step(const std::string& s) {
     static const std::pair<const char*, Ctl> kButtons[] = {
-        {",", Ctl::btnDecimalpoint}, {":", Ctl::btnDoublepoint}, {"<", Ctl::btnBack}, {"C", Ctl::btnClear},
-        {"CE", Ctl::btnClearext},    {"U", Ctl::btnUnit},        {"T", Ctl::btnTab},  {"+", Ctl::btnOperat1},
-        {"-", Ctl::btnOperat2},      {"=", Ctl::btnSum}};
-    if (t.size() == 1 && t[0] >= '0' && t[0] <= '9') return click(*btnLetter(t[0] - '0'));
-    for (auto [name, c] : kButtons)
-      if (t == name) return click(c);
-    if (t == "copy") return form.mnueditcopy_Click();
-    if (t[0] == 'p') {
-      std::string text = t.substr(1);
-      for (char& ch : text)
-        if (ch == '_') ch = ' ';
-      view.clipboard = fromUtf8(text);
+        {"Einheit", Ctl::btnUnit}, {"C", Ctl::btnClear},       {"CE", Ctl::btnClearext}, {":", Ctl::btnDoublepoint},
+        {"<", Ctl::btnBack},       {"+", Ctl::btnOperat1},     {"-", Ctl::btnOperat2},   {"=", Ctl::btnSum},
+        {"Tab", Ctl::btnTab},      {",", Ctl::btnDecimalpoint}};
+    if (s == "copy") return form.mnueditcopy_Click();
+    if (s.starts_with("paste:")) {
+      view.clipboard = fromUtf8(s.substr(6));
       return form.mnueditpaste_Click();
     }
-    if (t[0] == 'k') {
-      const auto s = t.find('s');
-      std::int16_t code = static_cast<std::int16_t>(std::stoi(t.substr(1, s)));
-      const auto shift = static_cast<std::int16_t>(s == std::string::npos ? 0 : std::stoi(t.substr(s + 1)));
-      return form.Form_KeyDown(code, shift);
+    if (s.starts_with("key:")) return key(s.substr(4));
+    for (auto [name, c] : kButtons)
+      if (s == name) return click(c);
+    for (char ch : s) {
+      if (ch >= '0' && ch <= '9')
+        click(*btnLetter(ch - '0'));
+      else if (ch == ',')
+        click(Ctl::btnDecimalpoint);
+      else if (ch == ':')
+        click(Ctl::btnDoublepoint);
+      else
+        FAIL() << "unknown step " << s;
     }
-    FAIL() << "unknown token " << t;
+  }
+
+  // A key by its name, with "Shift+", "Ctrl+" and "Alt+" before it for the
+  // shift state; the codes are the virtual-key codes the window sends.
+  void key(std::string name) {
+    static const std::pair<const char*, std::int16_t> kKeys[] = {
+        {"Back", 8}, {"Tab", 9},   {"Enter", 13}, {"Shift", 16},  {"Esc", 27},  {"Del", 46},  {"A", 65},
+        {"KP3", 99}, {"KP*", 106}, {"KP+", 107},  {"KPSep", 108}, {"KP-", 109}, {"KP,", 110}, {"KP/", 111},
+        {"F1", 112}, {"F2", 113},  {"+", 187},    {",", 188},     {"-", 189}};
+    std::int16_t shift = 0;
+    for (auto [prefix, bit] : {std::pair{"Shift+", 1}, std::pair{"Ctrl+", 2}, std::pair{"Alt+", 4}})
+      if (name.starts_with(prefix) && name.size() > std::strlen(prefix)) {
+        shift = static_cast<std::int16_t>(shift | bit);
+        name = name.substr(std::strlen(prefix));
+      }
+    if (name == "Shift") shift = static_cast<std::int16_t>(shift | 1);  // the key itself sets its state
+    std::int16_t code = 0;  // the logic may swallow the key by setting it to 0
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') code = static_cast<std::int16_t>(48 + (name[0] - '0'));
+    for (auto [n, c] : kKeys)
+      if (name == n) code = c;
+    if (code == 0) FAIL() << "unknown key " << name;
+    form.Form_KeyDown(code, shift);
   }
 
   void click(Ctl c) {
@@ -66,6 +98,13 @@ struct Calculator {
       if (view.BackColor(c) == kWindowBackground) return c;
     return std::nullopt;
   }
+  std::string inputFieldName() const {
+    std::string out;
+    int highlighted = 0;
+    for (Ctl c : kFields)
+      if (view.BackColor(c) == kWindowBackground) ++highlighted, out = ctlName(c);
+    return highlighted == 1 ? out : "";
+  }
   std::string disabledButtons() const {
     std::string out;
     for (Ctl c : {Ctl::btnUnit, Ctl::btnClear, Ctl::btnDoublepoint, Ctl::btnDecimalpoint, Ctl::btnTab, Ctl::btnSum,
@@ -73,8 +112,25 @@ struct Calculator {
       if (view.Enabled(c) != kTrue) out += std::string(ctlName(c)) + " ";
     return out;
   }
+  // As the shared cases write them: the captions (or names) of all disabled buttons, in control order.
+  std::string disabledCaptions() const {
+    std::string out;
+    for (std::size_t i = MemoryView::i(Ctl::btnUnit); i < kCtlCount; ++i)
+      if (view.Enabled(Ctl(i)) != kTrue) {
+        const std::string caption = text(Ctl(i));
+        out += (out.empty() ? "" : " ") + (caption.empty() ? std::string(ctlName(Ctl(i))) : caption);
+      }
+    return out;
+  }
+  std::string visibleIndicators() const {
+    std::string out;
+    for (Ctl c : kIndicators)
+      if (view.Visible(c) == kTrue) out += (out.empty() ? "" : " ") + text(c);
+    return out;
+  }
 };
 
+// Rows only the in-memory window can replay: key codes that no real keyboard layout is needed for.
 struct Row {
   const char* keys;
   const char* decimal;
@@ -107,32 +163,11 @@ TEST(Start, IsTheInitialDisplayWithTheDecimalSecondsPattern) {
   EXPECT_FALSE(c.form.hasHelp());
 }
 
-TEST(Entry, EditsTheInputField) {
-  const Row rows[] = {
-      {"U 1 2 , 5", "12,5", nullptr, "mm"},
-      {"U , 7", "0,7", nullptr, nullptr},
-      {"U 5 , ,", "5,,", nullptr, nullptr},
-      {"U 1 2 , 5 <", "12,", nullptr, nullptr},
-      {"7 <", "0", nullptr, nullptr},
-      {"1 2 C", "0", nullptr, nullptr},
-      {"9 0 = 5", "905", nullptr, nullptr},
-      {"T 3 0", "0", "30|0|0|0|00:00:00", nullptr},
-      {"T T T T T 1 2 : 3 0 : 0 0", "0", "0|0|0|0|12:30:00", nullptr},
-      {"T T T T T <", "0", "0|0|0|0|00:00:0", nullptr},
-      {"T T T T T < 5", "0", "0|0|0|0|00:00:05", nullptr},
-      {"T T T T T 7 <", "0", "0|0|0|0|00:00:00", nullptr},
-      {"T T T T T 1 2 : 3 0 : 0 0 <", "0", "0|0|0|0|12:30:0", nullptr},
-      {"T T T T T 1 C", "0", "0|0|0|0|00:00:00", nullptr},
-      {"T 4 C", "0", "0|0|0|0|00:00:00", nullptr},
-  };
-  for (const Row& r : rows) check(r);
-}
-
 TEST(Entry, DigitAndCommaFlashAndMoveTheFocusToSum) {
   Calculator c;
-  c.run("U");
+  c.run("Einheit");
   c.view.colorWrites.clear();
-  c.run("5 ,");
+  c.run("5,");
   EXPECT_EQ(c.view.focus, Ctl::btnSum);
   const std::vector<std::pair<Ctl, Color>> flashes = {{Ctl::btnLetter5, k3DDarkShadow},
                                                       {Ctl::btnLetter5, kButtonFace},
@@ -140,39 +175,17 @@ TEST(Entry, DigitAndCommaFlashAndMoveTheFocusToSum) {
                                                       {Ctl::btnDecimalpoint, kButtonFace}};
   EXPECT_EQ(c.view.colorWrites, flashes);
   c.view.focus.reset();
-  c.run("T T T T T T T T T T :");
+  c.run("Tab*10 :");
   EXPECT_FALSE(c.view.focus) << "the colon leaves the focus alone";
-}
-
-TEST(Calculation, ChainOfOperations) {
-  const Row rows[] = {
-      {"9 0 + 3 0 =", "120", "0|0|0|0|00:02:00", "ss"},
-      {"1 0 + 2 0 - 5 =", "25", nullptr, nullptr},
-      {"1 0 - 2 0 + 1 5 =", "5", nullptr, nullptr},
-      {"1 0 + 2 0 + 5 =", "35", nullptr, nullptr},
-      {"9 0 =", "90", "0|0|0|0|00:01:30", nullptr},
-      {"9 0 + 3 0 = + 3 0 =", "150", nullptr, nullptr},
-      {"9 0 + 3 0 = - 3 0 =", "90", nullptr, nullptr},
-      {"9 0 + 3 0 = =", "120", nullptr, nullptr},
-      {"5 0 - - 2 0 =", "30", nullptr, nullptr},
-      {"3 0 - 3 0 =", "0", "0|0|0|0|00:00:00", nullptr},
-      {"U U 1 , 5 + 0 , 5 =", "2", "0|0|0|0|02:00:00", "hh"},
-      {"U U 1 2 + T T T T 1 =", "36", "0|0|0|1|12:00:00", "hh"},
-      {"U 0 , 0 1 + 0 , 0 1 =", "0,0333333333333333", "0|0|0|0|00:00:02", "mm"},
-      {"U U U U U U 1 + T 1 =", "2", "2|0|0|0|00:00:00", "YY"},
-      {"9 0 + T T T T T 0 1 : 3 0 : 0 0 =", "5490", "0|0|0|0|01:31:30", "ss"},
-      {"2 0 + 1 0 - T T T T T 0 0 : 0 0 : 0 5 =", "25", nullptr, nullptr},
-  };
-  for (const Row& r : rows) check(r);
 }
 
 TEST(Calculation, PlusResetsTheFieldsItReadFrom) {
   Calculator c;
-  c.run("T 2 T T T T 0 1 : 0 0 : 0 0 T 5");  // time fields filled, back in the decimal field
+  c.run("Tab 2 Tab*4 01:00:00 Tab 5");  // time fields filled, back in the decimal field
   c.run("+");
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "0");
   EXPECT_EQ(c.timeFields(), "2|0|0|0|00:00:00") << "count fields keep their texts";
-  c.run("T 3 +");
+  c.run("Tab 3 +");
   EXPECT_EQ(c.timeFields(), "0|0|0|0|00:00:00");
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "0") << "the decimal field keeps its text";
   EXPECT_EQ(c.form.strOperator, u"Plus");
@@ -181,7 +194,7 @@ TEST(Calculation, PlusResetsTheFieldsItReadFrom) {
 
 TEST(Calculation, NegativeResultLocksTheKeypad) {
   Calculator c;
-  c.run("2 0 - 5 0 =");
+  c.run("20 - 50 =");
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "Negative Zeit");
   EXPECT_EQ(c.form.strOperator, u"Minus");
   EXPECT_EQ(c.form.dblSeconds1, -30);
@@ -191,66 +204,73 @@ TEST(Calculation, NegativeResultLocksTheKeypad) {
   EXPECT_EQ(c.view.Enabled(Ctl::btnBack), kTrue);
 
   // The keys still reach operations; the unreadable text makes them do nothing.
-  const auto before = c.view.snapshot();
-  c.run("k107 k109 k108 k113 k9");
-  EXPECT_EQ(c.view.snapshot(), before);
+  const auto before = c.view.d;
+  c.run("key:KP+ key:KP- key:KPSep key:F2 key:Tab");
+  EXPECT_EQ(c.view.d, before);
   EXPECT_TRUE(c.view.messages.empty());
   EXPECT_EQ(c.form.dblSeconds1, -30);
 
   // A digit key is still entered; the focus stays off the disabled "=".
   c.view.focus.reset();
-  c.run("k46 k53");
+  c.run("key:Del key:5");
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "5");
   EXPECT_FALSE(c.view.focus);
   EXPECT_EQ(c.view.Enabled(Ctl::btnSum), kFalse);
 
-  c.run("k27");
+  c.run("key:Esc");
   Calculator fresh;
-  EXPECT_EQ(c.view.snapshot(), fresh.view.snapshot());
+  EXPECT_EQ(c.view.d, fresh.view.d);
 }
 
 TEST(Calculation, NegativeInACountFieldIsNotRead) {
   Calculator c;
-  c.run("T 1 - 2 =");
+  c.run("Tab 1 - 2 =");
   EXPECT_EQ(c.text(Ctl::lblYears), "Negative Zeit");
-  const auto before = c.view.snapshot();
-  c.run("k9 k9 k9 k9 k9 k107 k108");  // on to lblHhmmss, then Tab, "+" and the separator
+  const auto before = c.view.d;
+  c.run("key:Tab*5 key:KP+ key:KPSep");  // on to lblHhmmss, then Tab, "+" and the separator
   EXPECT_EQ(c.inputField(), Ctl::lblHhmmss);
-  const auto atTime = c.view.snapshot();
-  c.run("k9 k107");
-  EXPECT_EQ(c.view.snapshot(), atTime);
+  const auto atTime = c.view.d;
+  c.run("key:Tab key:KP+");
+  EXPECT_EQ(c.view.d, atTime);
   EXPECT_TRUE(c.view.messages.empty());
   EXPECT_NE(before, atTime) << "the Tab keys before did move the highlight";
 }
 
-TEST(Warnings, LeaveEveryStateAsItWas) {
-  const struct {
-    const char* setup;
-    const char* trigger;
-    const char16_t* message;
-  } cases[] = {
-      {"U 1 , 5 , 2", "+", kTooManyCommas},
-      {"U 1 , 5 , 2", "=", kTooManyCommas},
-      {"U 1 , 5 , 2", "U", kTooManyCommas},
-      {"U 1 , 5 , 2", "T", kTooManyCommas},
-      {"9 + U 1 , ,", "k109", kTooManyCommas},
-      {"T T T T T 2 : 0 0 : 0 0", "T", kNotATime},
-      {"T T T T T 1 2 : 6 0 : 0 0", "T", kNotATime},
-      {"5 + T T T T T 2 5 : 0 0 : 0 0", "=", kNotATime},
-      {"5 + T 1 T T T T 2 : 0 0 : 0 0", "+", kNotATime},
-      {"T T T 1 T T 1 2 : 3 0 : 0 0 0", "T", kNotATime},
-  };
-  for (const auto& w : cases) {
+TEST(SharedCases, Calculations) {
+  for (const CalculationCase& r : calculationCases()) {
+    Calculator c;
+    c.run(r.steps);
+    EXPECT_EQ(c.text(Ctl::lblInputDecimal), r.decimal) << r.steps;
+    if (r.time) {
+      EXPECT_EQ(c.timeFields(), r.time) << r.steps;
+    }
+    if (r.unit) {
+      EXPECT_EQ(toUtf8(c.form.strUniton), r.unit) << r.steps;
+      EXPECT_EQ(c.visibleIndicators(), c.text(indicatorOf(r.unit))) << r.steps;
+    }
+    if (r.field) {
+      EXPECT_EQ(c.inputFieldName(), r.field) << r.steps;
+    }
+    if (r.disabled) {
+      EXPECT_EQ(c.disabledCaptions(), r.disabled) << r.steps;
+    }
+    EXPECT_TRUE(c.view.messages.empty()) << r.steps;
+  }
+}
+
+TEST(SharedCases, WarningsLeaveEveryStateAsItWas) {
+  for (const WarningCase& w : warningCases()) {
     Calculator c;
     c.run(w.setup);
-    const auto before = c.view.snapshot();
+    EXPECT_TRUE(c.view.messages.empty()) << w.setup;
+    const auto before = c.view.d;
     const double s = c.form.dblSeconds, s1 = c.form.dblSeconds1;
     const Text op = c.form.strOperator, unit = c.form.strUniton;
     c.run(w.trigger);
     ASSERT_EQ(c.view.messages.size(), 1u) << w.setup << " / " << w.trigger;
     EXPECT_EQ(c.view.messages[0].text, w.message);
     EXPECT_EQ(c.view.messages[0].title, u"Warnung");
-    EXPECT_EQ(c.view.snapshot(), before) << w.setup << " / " << w.trigger;
+    EXPECT_EQ(c.view.d, before) << w.setup << " / " << w.trigger;
     EXPECT_EQ(c.form.dblSeconds, s);
     EXPECT_EQ(c.form.dblSeconds1, s1);
     EXPECT_EQ(c.form.strOperator, op);
@@ -258,65 +278,42 @@ TEST(Warnings, LeaveEveryStateAsItWas) {
   }
 }
 
-TEST(Overflow, ChangesNothing) {
-  const struct {
-    const char* setup;
-    const char* trigger;
-  } cases[] = {
-      {"U U U U U U p9E+307", "U"}, {"U U U U U U p9E+307", "T"}, {"U U U U U U p9E+307", "="},
-      {"U U U U U U p9E+307", "+"}, {"p1E+308 + p1E+308", "+"},   {"p1E+308 + p1E+308", "="},
-      {"T p9E+307 T T T T", "T"},   {"T p9E+307 T T T T", "="},
-  };
-  for (const auto& o : cases) {
+TEST(SharedCases, UnreadableOrOverflowingChangesNothing) {
+  for (const NoEffectCase& o : noEffectCases()) {
     Calculator c;
     c.run(o.setup);
-    const auto before = c.view.snapshot();
+    const auto before = c.view.d;
     const double s = c.form.dblSeconds, s1 = c.form.dblSeconds1;
     c.run(o.trigger);
-    EXPECT_EQ(c.view.snapshot(), before) << o.setup << " / " << o.trigger;
+    EXPECT_EQ(c.view.d, before) << o.setup << " / " << o.trigger;
     EXPECT_EQ(c.form.dblSeconds, s);
     EXPECT_EQ(c.form.dblSeconds1, s1);
     EXPECT_TRUE(c.view.messages.empty());
-    for (const Text& t : c.view.caption) {
+    for (const Text& t : c.view.d.caption) {
       EXPECT_EQ(t.find(u"inf"), Text::npos);
       EXPECT_EQ(t.find(u"nan"), Text::npos);
     }
   }
 }
 
-TEST(UnitStep, StepsThroughTheUnits) {
-  const Row rows[] = {
-      {"9 0 U", "1,5", "0|0|0|0|00:01:30", "mm"},
-      {"U U 3 6 U", "1,5", "0|0|0|1|12:00:00", "DD"},
-      {"U U U U U U 1 U", "31536000", "1|0|0|0|00:00:00", "ss"},
-      {"9 0 U U U U U U U", "90", nullptr, "ss"},
-      {"U 0 , 0 1 U", "0,000166666666666667", "0|0|0|0|00:00:01", "hh"},
-      {"U U U U U U 1 T T T T T T", "1", "1|0|0|0|00:00:00", "YY"},
-      {"U U U T 1 T T T T T", "365", "1|0|0|0|00:00:00", "DD"},
-      {"U 0 , 0 1 T T T T T T", "0,0166666666666667", "0|0|0|0|00:00:01", "mm"},
-      {"U U 1 , 5 T", "1,5", "0|0|0|0|01:30:00", "hh"},
-  };
-  for (const Row& r : rows) check(r);
-}
-
 TEST(UnitStep, LocksAndPanel) {
   Calculator c;
-  c.run("9 0 U");
+  c.run("90 Einheit");
   EXPECT_EQ(c.disabledButtons(), "btnDoublepoint ");
-  c.run("U U U U U U");
+  c.run("Einheit*6");
   EXPECT_EQ(c.form.strUniton, u"ss");
   EXPECT_EQ(c.disabledButtons(), "btnDoublepoint btnDecimalpoint ");
 
   Calculator h;
-  h.run("U U 1 , 5 T");
+  h.run("Einheit*2 1,5 Tab");
   EXPECT_EQ(h.inputField(), Ctl::lblYears);
   EXPECT_EQ(h.view.BackColor(Ctl::lblUnit), kButtonFace);
   EXPECT_EQ(h.view.BackColor(Ctl::lblAhour), kButtonFace);
   EXPECT_EQ(h.view.Visible(Ctl::lblAhour), kTrue);
   EXPECT_EQ(h.disabledButtons(), "btnUnit btnDoublepoint btnDecimalpoint ");
-  h.run("T T T T");
+  h.run("Tab*4");
   EXPECT_EQ(h.disabledButtons(), "btnUnit btnDecimalpoint ");
-  h.run("T");
+  h.run("Tab");
   EXPECT_EQ(h.inputField(), Ctl::lblInputDecimal);
   EXPECT_EQ(h.text(Ctl::lblInputDecimal), "1,5");
   EXPECT_EQ(h.view.BackColor(Ctl::lblUnit), kWindowBackground);
@@ -325,13 +322,13 @@ TEST(UnitStep, LocksAndPanel) {
 
   // Back in seconds the comma is enabled after a field cycle, as the row says.
   Calculator s;
-  s.run("T T T T T T");
+  s.run("Tab*6");
   EXPECT_EQ(s.disabledButtons(), "btnDoublepoint ");
 }
 
 TEST(UnitStep, FromACountFieldByKey) {
   Calculator c;
-  c.run("9 0 T 4 k113");
+  c.run("90 Tab 4 key:F2");
   EXPECT_EQ(c.inputField(), Ctl::lblYears);
   EXPECT_EQ(c.timeFields(), "0|0|0|0|00:01:30") << "the breakdown overwrites the edited field";
   EXPECT_EQ(c.form.strUniton, u"mm");
@@ -339,12 +336,12 @@ TEST(UnitStep, FromACountFieldByKey) {
 }
 
 TEST(ClearEverything, GivesTheStartState) {
-  for (const char* setup : {"T T T T T 1 2", "U U U U U 5", "5 - 3", "2 0 - 5 0 =", "U 1 , , T"}) {
+  for (const char* setup : {"Tab*5 12", "Einheit*5 5", "5 - 3", "20 - 50 =", "Einheit 1,, Tab"}) {
     Calculator c;
     c.run(setup);
     c.run("CE");
     Calculator fresh;
-    EXPECT_EQ(c.view.snapshot(), fresh.view.snapshot()) << setup;
+    EXPECT_EQ(c.view.d, fresh.view.d) << setup;
     EXPECT_EQ(c.form.dblSeconds, 0);
     EXPECT_EQ(c.form.dblSeconds1, 0);
     EXPECT_EQ(c.form.strOperator, u"");
@@ -354,14 +351,14 @@ TEST(ClearEverything, GivesTheStartState) {
 
 TEST(Activate, OnlyTheFirstActivationSetsUp) {
   Calculator c;
-  c.run("U T");
-  const auto before = c.view.snapshot();
+  c.run("Einheit Tab");
+  const auto before = c.view.d;
   c.form.Activate();
   EXPECT_EQ(c.form.strUniton, u"mm");
-  EXPECT_EQ(c.view.snapshot(), before);
+  EXPECT_EQ(c.view.d, before);
 
   Calculator n;
-  n.run("2 0 - 5 0 =");
+  n.run("20 - 50 =");
   n.form.mnuinfo_Click();
   n.form.Activate();
   EXPECT_EQ(n.view.infoShown, 1);
@@ -370,45 +367,46 @@ TEST(Activate, OnlyTheFirstActivationSetsUp) {
 
 TEST(Activate, InfoWindowKeepsTheUnitForTheNextSum) {
   Calculator c;
-  c.run("U 1 , 5");
+  c.run("Einheit 1,5");
   c.form.mnuinfo_Click();
   c.form.Activate();
-  c.run("+ 3 0 =");
+  c.run("+ 30 =");
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "31,5");
   EXPECT_EQ(c.text(Ctl::lblHhmmss), "00:31:30");
 }
 
 TEST(Keyboard, FilterPerField) {
   const Row rows[] = {
-      {"k188 k110 k53", "5", nullptr, "ss"},
-      {"k113 k188 k53 k110", "0,5,", nullptr, "mm"},
-      {"k113 k9 k188 k110 k16s1 k51", "0", "3|0|0|0|00:00:00", nullptr},
-      {"k9 k9 k9 k9 k9 k49 k16s1 k50 k188 k110", "0", "0|0|0|0|1:2", nullptr},
-      {"k9 k9 k9 k9 k9 k49 k16s3 k50", "0", "0|0|0|0|12", nullptr},
-      {"k49s1 k50s2 k99s4", "123", nullptr, nullptr},
-      {"k9 k55 k107 k57 k109 k8 k9", "0", "0|0|0|0|00:00:00", nullptr},
-      {"k9 k52 k8", "0", "0|0|0|0|00:00:00", nullptr},
-      {"k57 k48 k187 k189 k106 k111 k13 k65 k107 k51 k48 k108", "120", "0|0|0|0|00:02:00", nullptr},
-      {"k57 k48 k107 k51 k48 k13", "30", nullptr, nullptr},
-      {"k53 k46", "0", nullptr, nullptr},
-      {"k53 k27", "0", nullptr, "ss"},
-      {"k57 k48 k113", "1,5", "0|0|0|0|00:01:30", "mm"},
+      {"key:, key:KP, key:5", "5", nullptr, "ss"},
+      {"key:F2 key:, key:5 key:KP,", "0,5,", nullptr, "mm"},
+      {"key:F2 key:Tab key:, key:KP, key:Shift key:3", "0", "3|0|0|0|00:00:00", nullptr},
+      {"key:Tab*5 key:1 key:Shift key:2 key:, key:KP,", "0", "0|0|0|0|1:2", nullptr},
+      {"key:Tab*5 key:1 key:Ctrl+Shift key:2", "0", "0|0|0|0|12", nullptr},
+      {"key:Shift+1 key:Ctrl+2 key:Alt+KP3", "123", nullptr, nullptr},
+      {"key:Tab key:7 key:KP+ key:9 key:KP- key:Back key:Tab", "0", "0|0|0|0|00:00:00", nullptr},
+      {"key:Tab key:4 key:Back", "0", "0|0|0|0|00:00:00", nullptr},
+      {"key:9 key:0 key:+ key:- key:KP* key:KP/ key:Enter key:A key:KP+ key:3 key:0 key:KPSep", "120",
+       "0|0|0|0|00:02:00", nullptr},
+      {"key:9 key:0 key:KP+ key:3 key:0 key:Enter", "30", nullptr, nullptr},
+      {"key:5 key:Del", "0", nullptr, nullptr},
+      {"key:5 key:Esc", "0", nullptr, "ss"},
+      {"key:9 key:0 key:F2", "1,5", "0|0|0|0|00:01:30", "mm"},
   };
   for (const Row& r : rows) check(r);
 }
 
 TEST(Keyboard, ShiftTabInTheTimeFieldAppendsAColonThenSteps) {
   Calculator c;
-  c.run("k9 k9 k9 k9 k9 k49 k50 k16s1 k9s1");
+  c.run("key:Tab*5 key:1 key:2 key:Shift key:Shift+Tab");
   EXPECT_EQ(c.view.messages.size(), 1u) << "12: is not a time";
   EXPECT_EQ(c.text(Ctl::lblHhmmss), "12:");
 }
 
 TEST(Keyboard, F2WorksWhileEinheitIsDisabled) {
   Calculator c;
-  c.run("9 0 T T T T T");
+  c.run("90 Tab*5");
   EXPECT_EQ(c.view.Enabled(Ctl::btnUnit), kFalse);
-  c.run("k113");
+  c.run("key:F2");
   EXPECT_EQ(c.form.strUniton, u"mm");
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "1,5");
   EXPECT_EQ(c.inputField(), Ctl::lblHhmmss);
@@ -417,7 +415,7 @@ TEST(Keyboard, F2WorksWhileEinheitIsDisabled) {
 TEST(Help, MenuAndF1MakeTheSameCall) {
   Calculator c;
   c.form.mnuhelphelp_Click();
-  c.run("k112");
+  c.run("key:F1");
   ASSERT_EQ(c.view.helpCalls.size(), 2u);
   EXPECT_EQ(c.view.helpCalls[0], c.view.helpCalls[1]);
   EXPECT_EQ(c.view.helpCalls[0].first, u"/opt/tivaro/Tivaro.chm");
@@ -435,27 +433,27 @@ TEST(Clipboard, PasteChecksTheTextForTheField) {
     const char* clip;
     bool pasted;
   } cases[] = {
-      {"T T T T T", "12:30:00", true},
-      {"T T T T T", "12:30", false},
-      {"T T T T T", "25:00:00", false},
-      {"T T T T T", "1,5", false},
-      {"T T T T T", "12:30:0ä", false},
-      {"T T T T T", " 12:30:00\n", true},
+      {"Tab*5", "12:30:00", true},
+      {"Tab*5", "12:30", false},
+      {"Tab*5", "25:00:00", false},
+      {"Tab*5", "1,5", false},
+      {"Tab*5", "12:30:0ä", false},
+      {"Tab*5", " 12:30:00\n", true},
       {"", "90", true},
       {"", "1,5", false},
-      {"U", "1,5", true},
-      {"T", "1,5", false},
-      {"U T", "1,5", true},
+      {"Einheit", "1,5", true},
+      {"Tab", "1,5", false},
+      {"Einheit Tab", "1,5", true},
       {"", "abc", false},
       {"", "", false},
-      {"T", "", false},
+      {"Tab", "", false},
       {"", " 90\n", true},
       {"", "\t90\r\n", true},
       {"", "-5", true},
       {"", "1E+400", false},
       {"", "9 0", false},
       {"", "٩٠", false},
-      {"T T T T T", "", false},
+      {"Tab*5", "", false},
   };
   for (const auto& p : cases) {
     Calculator c;
@@ -476,7 +474,7 @@ TEST(Clipboard, PasteChecksTheTextForTheField) {
 
 TEST(Clipboard, HugeTextIsRefused) {
   Calculator c;
-  c.run("4 2");
+  c.run("42");
   c.view.clipboard = Text(1 << 20, u'9');
   c.form.mnueditpaste_Click();
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "42");
@@ -484,8 +482,8 @@ TEST(Clipboard, HugeTextIsRefused) {
 
 TEST(Clipboard, CopyPutsTheInputFieldOnTheClipboard) {
   Calculator c;
-  c.run("2 0 - 5 0 = copy");
+  c.run("20 - 50 = copy");
   EXPECT_EQ(c.view.clipboard, u"Negative Zeit");
-  c.run("CE T T T T T copy");
+  c.run("CE Tab*5 copy");
   EXPECT_EQ(c.view.clipboard, u"00:00:00");
 }

@@ -27,8 +27,8 @@
 #include "time/units.h"
 
 using namespace tivaro;
-using tivaro::fuzz::Display;
-using tivaro::fuzz::MemoryView;
+using tivaro::testing::Display;
+using tivaro::testing::MemoryView;
 
 namespace {
 
@@ -55,12 +55,6 @@ enum class Kind {
   Other,  // activation
 };
 
-constexpr Ctl kIndicators[] = {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday,
-                               Ctl::lblAweek,   Ctl::lblAmonth,  Ctl::lblAyear};
-constexpr Ctl kLockable[] = {
-    Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,     Ctl::btnLetter2, Ctl::btnLetter3,      Ctl::btnLetter4,
-    Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7,     Ctl::btnLetter8, Ctl::btnLetter9,      Ctl::btnOperat1,
-    Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
 constexpr KeyPattern kPatterns[] = {kDecimalSecondsPattern, kDecimalUnitPattern, kCountFieldPattern, kTimeFieldPattern,
                                     kNegativeResultPattern};
 
@@ -169,8 +163,10 @@ class Run {
     const Display& d = s.d;
     auto broken = [&](const char* what) { fail(step, what, s); };
 
-    if (view.focusRefused) broken("focus moved to a disabled button");
-    if (view.badMessage) broken("a message other than the two warnings");
+    // The view throws, and so ends the run, when the focus goes to a disabled button.
+    for (const auto& m : view.messages)
+      if (m.title != u"Warnung" || (m.text != kNotATime && m.text != kTooManyCommas))
+        broken("a message other than the two warnings");
     if (!std::isfinite(s.v.dblSeconds) || !std::isfinite(s.v.dblSeconds1)) broken("seconds value not finite");
     if (s.v.blnDisplaychange != kFalse) broken("blnDisplaychange left True");
     if (!s.v.strOperator.empty() && s.v.strOperator != kOperatorPlus && s.v.strOperator != kOperatorMinus)
@@ -212,7 +208,7 @@ class Run {
     if (!before) return;
 
     // A warning leaves every state as it was.
-    if (view.messages > 0 && !(s == *before)) broken("state changed by an operation that warned");
+    if (!view.messages.empty() && !(s == *before)) broken("state changed by an operation that warned");
 
     switch (k) {
       case Kind::Edit: {

@@ -1,0 +1,126 @@
+#include "calculation_cases.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "calculator/frmMain.h"
+#include "time/units.h"
+
+namespace tivaro::testing {
+namespace {
+
+constexpr const char* kDec = "lblInputDecimal";
+constexpr const char* kLockedAll = "Einheit C : 0 1 2 3 4 5 6 7 8 9 + - = , Tab";
+
+// clang-format off
+constexpr std::array kCalculations = std::to_array<CalculationCase>({
+    // steps                            decimal                   time                  unit  field        disabled
+    // Entry edits the input field.
+    {"Einheit 12,5",                    "12,5",                   nullptr,              "mm", nullptr,     nullptr},
+    {"Einheit ,7",                      "0,7",                    nullptr,              nullptr, nullptr,  nullptr},
+    {"Einheit 5,,",                     "5,,",                    nullptr,              nullptr, nullptr,  nullptr},
+    {"Einheit 12,5 <",                  "12,",                    nullptr,              nullptr, nullptr,  nullptr},
+    {"7 <",                             "0",                      nullptr,              nullptr, nullptr,  nullptr},
+    {"12 C",                            "0",                      nullptr,              nullptr, nullptr,  nullptr},
+    {"90 = 5",                          "905",                    nullptr,              nullptr, nullptr,  nullptr},
+    {"Tab 30",                          "0",                      "30|0|0|0|00:00:00",  nullptr, nullptr,  nullptr},
+    {"Tab*5 12:30:00",                  "0",                      "0|0|0|0|12:30:00",   nullptr, nullptr,  nullptr},
+    {"Tab*5 <",                         "0",                      "0|0|0|0|00:00:0",    nullptr, nullptr,  nullptr},
+    {"Tab*5 < 5",                       "0",                      "0|0|0|0|00:00:05",   nullptr, nullptr,  nullptr},
+    {"Tab*5 7 <",                       "0",                      "0|0|0|0|00:00:00",   nullptr, nullptr,  nullptr},
+    {"Tab*5 12:30:00 <",                "0",                      "0|0|0|0|12:30:0",    nullptr, nullptr,  nullptr},
+    {"Tab*5 1 C",                       "0",                      "0|0|0|0|00:00:00",   nullptr, nullptr,  nullptr},
+    {"Tab 4 C",                         "0",                      "0|0|0|0|00:00:00",   nullptr, nullptr,  nullptr},
+
+    // Chain calculator: "+" and "-" apply the pending operator first.
+    {"90 + 30 =",                       "120",                    "0|0|0|0|00:02:00",   "ss", kDec,        ": ,"},
+    {"10 + 20 - 5 =",                   "25",                     "0|0|0|0|00:00:25",   "ss", kDec,        ": ,"},
+    {"10 - 20 + 5 =",                   "Negative Zeit",          "0|0|0|0|00:00:00",   "ss", kDec,        kLockedAll},
+    {"10 - 20 + 15 =",                  "5",                      "0|0|0|0|00:00:05",   "ss", kDec,        ": ,"},
+    {"10 + 20 + 5 =",                   "35",                     "0|0|0|0|00:00:35",   "ss", kDec,        ": ,"},
+    {"90 =",                            "90",                     "0|0|0|0|00:01:30",   "ss", kDec,        ": ,"},
+    {"90 + 30 = + 30 =",                "150",                    "0|0|0|0|00:02:30",   "ss", kDec,        ": ,"},
+    {"90 + 30 = - 30 =",                "90",                     "0|0|0|0|00:01:30",   "ss", kDec,        ": ,"},
+    {"90 + 30 = =",                     "120",                    "0|0|0|0|00:02:00",   "ss", kDec,        ": ,"},
+    {"50 - - 20 =",                     "30",                     "0|0|0|0|00:00:30",   "ss", kDec,        ": ,"},
+    {"30 - 30 =",                       "0",                      "0|0|0|0|00:00:00",   "ss", kDec,        ": ,"},
+    {"20 - 50 =",                       "Negative Zeit",          "0|0|0|0|00:00:00",   "ss", kDec,        kLockedAll},
+    {"Einheit*2 1,5 + 0,5 =",           "2",                      "0|0|0|0|02:00:00",   "hh", kDec,        ":"},
+    {"Einheit*2 12 + Tab*4 1 =",        "36",                     "0|0|0|1|12:00:00",   "hh", "lblDays",   "Einheit : ,"},
+    {"Einheit 0,01 + 0,01 =",           "0,0333333333333333",     "0|0|0|0|00:00:02",   "mm", kDec,        ":"},
+    {"Tab 1 + 1 =",                     "63072000",               "2|0|0|0|00:00:00",   "ss", "lblYears",  "Einheit : ,"},
+    {"Einheit*6 1 + Tab 1 =",           "2",                      "2|0|0|0|00:00:00",   "YY", nullptr,     nullptr},
+    {"90 + Tab*5 01:30:00 =",           "5490",                   "0|0|0|0|01:31:30",   "ss", nullptr,     nullptr},
+    {"20 + 10 - Tab*5 00:00:05 =",      "25",                     nullptr,              nullptr, nullptr,  nullptr},
+
+    // Unit step.
+    {"90 Einheit",                      "1,5",                    "0|0|0|0|00:01:30",   "mm", kDec,        ":"},
+    {"Einheit*2 36 Einheit",            "1,5",                    "0|0|0|1|12:00:00",   "DD", kDec,        ":"},
+    {"Einheit*6 1 Einheit",             "31536000",               "1|0|0|0|00:00:00",   "ss", kDec,        ": ,"},
+    {"90 Einheit*7",                    "90",                     "0|0|0|0|00:01:30",   "ss", kDec,        ": ,"},
+    {"Einheit 0,01 Einheit",            "0,000166666666666667",   "0|0|0|0|00:00:01",   "hh", kDec,        ":"},
+    {"90 Tab key:F2",                   "1,5",                    "0|0|0|0|00:01:30",   "mm", "lblYears",  ":"},
+
+    // Field step.
+    {"Einheit*2 1,5 Tab",               "1,5",                    "0|0|0|0|01:30:00",   "hh", "lblYears",  "Einheit : ,"},
+    {"Einheit*2 1,5 Tab*5",             "1,5",                    "0|0|0|0|01:30:00",   "hh", "lblHhmmss", "Einheit ,"},
+    {"Einheit*2 1,5 Tab*6",             "1,5",                    "0|0|0|0|01:30:00",   "hh", kDec,        ":"},
+    {"Einheit 0,01 Tab*6",              "0,0166666666666667",     "0|0|0|0|00:00:01",   "mm", kDec,        ":"},
+    {"Einheit*3 Tab 1 Tab*5",           "365",                    "1|0|0|0|00:00:00",   "DD", kDec,        ":"},
+    {"Einheit*6 1 Tab*6",               "1",                      "1|0|0|0|00:00:00",   "YY", nullptr,     nullptr},
+    {"Tab*6",                           "0",                      "0|0|0|0|00:00:00",   "ss", kDec,        ":"},
+});
+
+constexpr std::array kWarnings = std::to_array<WarningCase>({
+    {"Einheit 1,5,2",                   "+",        kTooManyCommas},
+    {"Einheit 1,5,2",                   "=",        kTooManyCommas},
+    {"Einheit 1,5,2",                   "Einheit",  kTooManyCommas},
+    {"Einheit 1,5,2",                   "Tab",      kTooManyCommas},
+    {"9 + Einheit 1,,",                 "key:KP-",  kTooManyCommas},
+    {"Einheit 1,,",                     "+",        kTooManyCommas},
+    {"Einheit 10 + 1,,",                "=",        kTooManyCommas},
+    {"Einheit 1,,",                     "Einheit",  kTooManyCommas},
+    {"Einheit 1,,5",                    "Tab",      kTooManyCommas},
+    {"Einheit 1,,",                     "key:F2",   kTooManyCommas},
+    {"Tab*5 2:00:00",                   "Tab",      kNotATime},
+    {"Tab*5 12:60:00",                  "Tab",      kNotATime},
+    {"Tab*5 12:60:00",                  "+",        kNotATime},
+    {"5 + Tab*5 25:00:00",              "=",        kNotATime},
+    {"10 + Tab*5 25:00:00",             "=",        kNotATime},
+    {"5 + Tab 1 Tab*4 2:00:00",         "+",        kNotATime},
+    {"Tab*3 1 Tab*2 12:30:000",         "Tab",      kNotATime},
+    {"Tab 3 Tab*4 1:2:3",               "-",        kNotATime},
+});
+
+constexpr std::array kNoEffect = std::to_array<NoEffectCase>({
+    {"Einheit*6 paste:9E+307",                  "Einheit"},
+    {"Einheit*6 paste:9E+307",                  "Tab"},
+    {"Einheit*6 paste:9E+307",                  "="},
+    {"Einheit*6 paste:9E+307",                  "+"},
+    {"paste:1E+308 + paste:1E+308",             "+"},
+    {"paste:1E+308 + paste:1E+308",             "="},
+    {"Einheit*6 paste:5E+300 + paste:5E+300",   "="},
+    {"Einheit*6 paste:5E+300 + paste:5E+300",   "+"},
+    {"Tab paste:9E+307 Tab*4",                  "Tab"},
+    {"Tab paste:9E+307 Tab*4",                  "="},
+    {"Tab paste:9E+307",                        "="},
+    {"20 - 50 =",                               "key:Tab"},
+    {"20 - 50 =",                               "key:F2"},
+    {"20 - 50 =",                               "key:KP+"},
+    {"Tab 20 - 50 = key:Tab*4",                 "key:Tab"},
+});
+// clang-format on
+
+}  // namespace
+
+std::span<const CalculationCase> calculationCases() { return kCalculations; }
+std::span<const WarningCase> warningCases() { return kWarnings; }
+std::span<const NoEffectCase> noEffectCases() { return kNoEffect; }
+
+Ctl indicatorOf(const char* unitCode) {
+  const Unit* u = findUnit(fromUtf8(unitCode));
+  if (!u) throw std::invalid_argument(unitCode);
+  return kIndicators[static_cast<std::size_t>(u->id)];
+}
+
+}  // namespace tivaro::testing

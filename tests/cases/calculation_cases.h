@@ -1,0 +1,48 @@
+#pragma once
+// The calculation cases both window drivers replay: the in-memory window
+// (tests/calculator) and the real Qt window (tests/shell). Every case starts
+// from a freshly opened window.
+//
+// Steps are space-separated, each a click unless it says otherwise:
+//   "12,5"  clicks on the digit, comma and colon buttons, one per character
+//   "Einheit" "C" "CE" ":" "<" (back) "+" "-" "=" "Tab"  clicks on those buttons
+//   "key:F2"  a key press, by the name of the key
+//   "paste:9E+307"  the clipboard gets the text, then "Einfügen" runs
+//   "Tab*5"  any step five times
+#include <span>
+
+#include "calculator/controls.h"
+
+namespace tivaro::testing {
+
+struct CalculationCase {
+  const char* steps;
+  const char* decimal;   // the decimal field's text
+  const char* time;      // "years|months|weeks|days|hh:mm:ss", or nullptr when not checked
+  const char* unit;      // the unit code (strUniton), whose indicator alone is visible; nullptr: not checked
+  const char* field;     // the input field's layout name, or nullptr
+  const char* disabled;  // captions (or names) of the disabled buttons in control order, or nullptr
+};
+
+// Each warning shows once and leaves every state as it was.
+struct WarningCase {
+  const char* setup;
+  const char* trigger;
+  const char16_t* message;
+};
+
+// Texts the reading rule cannot read and values that would not be finite: the
+// trigger changes nothing and says nothing.
+struct NoEffectCase {
+  const char* setup;
+  const char* trigger;
+};
+
+std::span<const CalculationCase> calculationCases();
+std::span<const WarningCase> warningCases();
+std::span<const NoEffectCase> noEffectCases();
+
+// The indicator of a unit code.
+Ctl indicatorOf(const char* unitCode);
+
+}  // namespace tivaro::testing

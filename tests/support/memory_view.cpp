@@ -1,0 +1,34 @@
+#include "memory_view.h"
+
+#include <stdexcept>
+
+#include "shell/window/layout.h"
+
+namespace tivaro::testing {
+
+const Display& startDisplay() {
+  static const Display start = [] {
+    Display d;
+    d.visible.fill(kTrue);
+    d.enabled.fill(kTrue);
+    for (const shell::ControlSpec& row : shell::mainLayout()) {
+      const auto c = ctlByName(row.name);
+      if (!c) continue;  // frames and captions: the logic never addresses them
+      const std::size_t k = MemoryView::i(*c);
+      d.caption[k] = fromUtf8(row.caption);
+      d.color[k] = row.backColor;
+      const Bool16 start = row.start ? kTrue : kFalse;
+      if (row.kind == shell::Kind::Indicator) d.visible[k] = start;
+      if (row.kind == shell::Kind::Button || row.kind == shell::Kind::Graphical) d.enabled[k] = start;
+    }
+    return d;
+  }();
+  return start;
+}
+
+void MemoryView::SetFocus(Ctl c) {
+  if (d.enabled[i(c)] != kTrue) throw std::logic_error("SetFocus on a disabled control");
+  focus = c;
+}
+
+}  // namespace tivaro::testing

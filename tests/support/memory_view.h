@@ -1,0 +1,83 @@
+#pragma once
+// A window in memory, started from the layout table as the real one is, and
+// recording what the logic does to it. The logic tests and the fuzzers share
+// it; it stays lean because the fuzzer runs it millions of times a minute.
+#include <array>
+#include <bitset>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "calculator/view.h"
+
+namespace tivaro::testing {
+
+struct Message {
+  Text text, title;
+  bool operator==(const Message&) const = default;
+};
+
+// Everything a user can see.
+struct Display {
+  std::array<Text, kCtlCount> caption{};
+  std::array<Color, kCtlCount> color{};
+  std::array<Bool16, kCtlCount> visible{};
+  std::array<Bool16, kCtlCount> enabled{};
+  bool operator==(const Display&) const = default;
+};
+
+// The layout's start state of every control the logic addresses.
+const Display& startDisplay();
+
+class MemoryView : public View {
+ public:
+  MemoryView() : d(startDisplay()) {}
+
+  Text Caption(Ctl c) const override { return d.caption[i(c)]; }
+  void setCaption(Ctl c, TextView t) override {
+    d.caption[i(c)] = Text(t);
+    written.set(i(c));
+    writes.push_back(c);
+  }
+  Color BackColor(Ctl c) const override { return d.color[i(c)]; }
+  void setBackColor(Ctl c, Color v) override {
+    d.color[i(c)] = v;
+    colorWrites.emplace_back(c, v);
+  }
+  Bool16 Visible(Ctl c) const override { return d.visible[i(c)]; }
+  void setVisible(Ctl c, Bool16 v) override { d.visible[i(c)] = v; }
+  Bool16 Enabled(Ctl c) const override { return d.enabled[i(c)]; }
+  void setEnabled(Ctl c, Bool16 v) override { d.enabled[i(c)] = v; }
+  // A toolkit refuses the focus on a disabled button; the logic must not ask.
+  void SetFocus(Ctl c) override;
+  void MsgBox(TextView text, TextView title) override { messages.push_back({Text(text), Text(title)}); }
+  void ClipboardClear() override { clipboard.clear(); }
+  void ClipboardSetText(TextView t) override { clipboard = Text(t); }
+  Text ClipboardGetText() override { return clipboard; }
+  Text AppPath() const override { return appPath; }
+  void ShowInfoModal() override { ++infoShown; }
+  void ShowHelp(TextView path, TextView topic) override { helpCalls.emplace_back(Text(path), Text(topic)); }
+
+  // Forgets what the operations so far wrote and said.
+  void beginStep() {
+    written.reset();
+    writes.clear();
+    colorWrites.clear();
+    messages.clear();
+  }
+
+  static constexpr std::size_t i(Ctl c) { return static_cast<std::size_t>(c); }
+
+  Display d;
+  Text clipboard;
+  Text appPath = u"/opt/tivaro";
+  std::optional<Ctl> focus;
+  std::bitset<kCtlCount> written;  // captions set since beginStep
+  std::vector<Ctl> writes;         // the same, in order
+  std::vector<std::pair<Ctl, Color>> colorWrites;
+  std::vector<Message> messages;
+  int infoShown = 0;
+  std::vector<std::pair<Text, Text>> helpCalls;
+};
+
+}  // namespace tivaro::testing
