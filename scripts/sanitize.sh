@@ -19,12 +19,12 @@ export LSAN_OPTIONS=suppressions=$root/bench/sanitize/lsan.supp:print_suppressio
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== Tests under ASan and UBSan ($build)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVARO_SANITIZE=ON -DTIVARO_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVARO_SANITIZE=ON -DTIVARO_WERROR=ON -DTIVARO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
 (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
 echo "== Fuzzing the main window's operations for ${fuzzseconds} s ($fuzzbuild)"
-cmake -S "$root/bench/fuzz" -B "$fuzzbuild" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake -S "$root/bench/fuzz" -B "$fuzzbuild" -DCMAKE_CXX_COMPILER=clang++ -DTIVARO_WERROR=ON >/dev/null
 cmake --build "$fuzzbuild" --parallel "$jobs" --target window_fuzz
 mkdir -p "$fuzzbuild/corpus" "$fuzzbuild/findings"
 # The work corpus grows from the seeds across runs; a finding lands in findings/.

@@ -57,10 +57,6 @@ enum class Kind {
 
 constexpr Ctl kIndicators[] = {Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday,
                                Ctl::lblAweek,   Ctl::lblAmonth,  Ctl::lblAyear};
-constexpr Ctl kLockable[] = {
-    Ctl::btnUnit,    Ctl::btnLetter0, Ctl::btnLetter1,     Ctl::btnLetter2, Ctl::btnLetter3,      Ctl::btnLetter4,
-    Ctl::btnLetter5, Ctl::btnLetter6, Ctl::btnLetter7,     Ctl::btnLetter8, Ctl::btnLetter9,      Ctl::btnOperat1,
-    Ctl::btnOperat2, Ctl::btnSum,     Ctl::btnDoublepoint, Ctl::btnClear,   Ctl::btnDecimalpoint, Ctl::btnTab};
 constexpr KeyPattern kPatterns[] = {kDecimalSecondsPattern, kDecimalUnitPattern, kCountFieldPattern, kTimeFieldPattern,
                                     kNegativeResultPattern};
 
