@@ -26,7 +26,7 @@ class FakeView : public View {
   Color BackColor(Ctl c) const override { return color[idx(c)]; }
   void setBackColor(Ctl c, Color v) override {
     color[idx(c)] = v;
-    colorWrites.push_back({c, v});
+    colorWrites.emplace_back(c, v);
   }
   Bool16 Visible(Ctl c) const override { return visible[idx(c)]; }
   void setVisible(Ctl c, Bool16 v) override { visible[idx(c)] = v; }
@@ -39,7 +39,7 @@ class FakeView : public View {
   Text ClipboardGetText() override { return clipboard; }
   Text AppPath() const override { return appPath; }
   void ShowInfoModal() override { ++infoShown; }
-  void ShowHelp(TextView path, TextView topic) override { helpCalls.push_back({Text(path), Text(topic)}); }
+  void ShowHelp(TextView path, TextView topic) override { helpCalls.emplace_back(Text(path), Text(topic)); }
 
   // Everything a user can see, for "nothing changed" comparisons.
   struct Snapshot {
