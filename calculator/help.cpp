@@ -4,6 +4,6 @@ namespace tivaro {
 
 Text help::helpFilePath() const { return view_.AppPath() + u"/" + kHelpFileName; }
 
-void help::HTMLHelp_ShowTopic(Text sTopicFile) { view_.ShowHelp(helpFilePath(), sTopicFile); }
+void help::HTMLHelp_ShowTopic(const Text& sTopicFile) { view_.ShowHelp(helpFilePath(), sTopicFile); }
 
 }  // namespace tivaro

@@ -12,7 +12,7 @@ class help {
   explicit help(View& view) : view_(view) {}
 
   // Empty topic: the file's default topic.
-  void HTMLHelp_ShowTopic(Text sTopicFile);
+  void HTMLHelp_ShowTopic(const Text& sTopicFile);
 
   // The program's folder, "/" and the file name.
   Text helpFilePath() const;

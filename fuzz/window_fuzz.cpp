@@ -354,7 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (op == '!' || op == '#') {
       if (p >= size) break;
       const std::uint8_t x = data[p++];
-      const std::int16_t code = op == '!' ? keyFor(x) : x;
+      const std::int16_t code = op == '!' ? keyFor(x) : std::int16_t{x};
       const std::int16_t s = (op == '!' && x == ':') ? kShiftMask : shift;
       if (code == vk::Shift && s == kShiftMask) editTarget = Ctl::lblHhmmss;
       run.key(code, s);

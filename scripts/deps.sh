@@ -13,7 +13,7 @@ packages=(
   xvfb xauth xdotool xclip openbox x11-xkb-utils x11-xserver-utils x11-apps
   xserver-xorg-core xserver-xorg-video-dummy
   python3 python3-xlib
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   desktop-file-utils appstream lintian dpkg-dev file man-db groff-base
 )
 # Extra packages a later step may ask for: TIVARO_EXTRA_PACKAGES="a b".

@@ -19,17 +19,25 @@ export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== Tests under ASan and UBSan ($build)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVARO_SANITIZE=ON -DTIVARO_BUILD_BENCH=OFF >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIVARO_SANITIZE=ON -DTIVARO_WERROR=ON -DTIVARO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs"
 (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
-echo "== Fuzzing the main window's operations for ${fuzzseconds} s ($fuzzbuild)"
-cmake -S "$root" -B "$fuzzbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTIVARO_BUILD_FUZZ=ON \
+cmake -S "$root" -B "$fuzzbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTIVARO_BUILD_FUZZ=ON -DTIVARO_WERROR=ON \
   -DTIVARO_BUILD_GUI=OFF -DTIVARO_BUILD_TESTS=OFF -DTIVARO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$fuzzbuild" --parallel "$jobs" --target window_fuzz
-mkdir -p "$fuzzbuild/corpus" "$fuzzbuild/findings"
-# The work corpus grows from the seeds across runs; a finding lands in findings/.
-"$fuzzbuild/bin/window_fuzz" -max_total_time="$fuzzseconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
-  -dict="$root/fuzz/window.dict" -artifact_prefix="$fuzzbuild/findings/" -print_final_stats=1 \
-  "$fuzzbuild/corpus" "$root/fuzz/corpus/window" 2>&1 | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|# Uses: '
+cmake --build "$fuzzbuild" --parallel "$jobs" --target window_fuzz text_fuzz duration_fuzz
+
+# fuzz TARGET SECONDS MAX_LEN DICT SEEDS: the work corpus grows from the seeds
+# across runs; a finding lands in findings/ and ends the script non-zero.
+fuzz() {
+  local target=$1 seconds=$2 maxlen=$3 dict=$4 seeds=$5
+  echo "== Fuzzing $target for $seconds s ($fuzzbuild)"
+  mkdir -p "$fuzzbuild/corpus/$target" "$fuzzbuild/findings"
+  "$fuzzbuild/bin/$target" -max_total_time="$seconds" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 \
+    ${dict:+-dict="$dict"} -artifact_prefix="$fuzzbuild/findings/" -print_final_stats=1 \
+    "$fuzzbuild/corpus/$target" "$seeds" 2>&1 | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|# Uses: '
+}
+fuzz window_fuzz "$fuzzseconds" 512 "$root/fuzz/window.dict" "$root/fuzz/corpus/window"
+fuzz text_fuzz $((fuzzseconds / 3)) 256 "" "$root/fuzz/corpus/text"
+fuzz duration_fuzz $((fuzzseconds / 3)) 300 "$root/fuzz/duration/duration.dict" "$root/fuzz/duration/corpus"
 echo "sanitizers: clean"

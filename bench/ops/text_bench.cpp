@@ -17,14 +17,14 @@ const Text kTexts[] = {
 void BM_WriteNumber(benchmark::State& state) {
   for (auto _ : state)
     for (double v : kValues) benchmark::DoNotOptimize(writeNumber(v));
-  state.SetItemsProcessed(state.iterations() * std::size(kValues));
+  state.SetItemsProcessed(state.iterations() * std::ssize(kValues));
 }
 BENCHMARK(BM_WriteNumber);
 
 void BM_ReadNumber(benchmark::State& state) {
   for (auto _ : state)
     for (const Text& t : kTexts) benchmark::DoNotOptimize(readNumber(t));
-  state.SetItemsProcessed(state.iterations() * std::size(kTexts));
+  state.SetItemsProcessed(state.iterations() * std::ssize(kTexts));
 }
 BENCHMARK(BM_ReadNumber);
 

@@ -265,7 +265,7 @@ QString HelpWindow::startTopic() const {
   };
   if (present(chm_->defaultTopic())) return chm_->defaultTopic();
   for (int i = 0; i < contents_->topLevelItemCount(); ++i)
-    if (const QString t = firstTopic(contents_->topLevelItem(i)); present(t)) return t;
+    if (QString t = firstTopic(contents_->topLevelItem(i)); present(t)) return t;
   for (const char* name : {"/index.html", "/index.htm", "/default.html", "/default.htm"})
     if (present(QLatin1String(name))) return QLatin1String(name);
   return {};

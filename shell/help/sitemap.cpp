@@ -30,9 +30,9 @@ struct Node {
 QList<SitemapEntry> assemble(const std::vector<Node>& nodes) {
   std::vector<QList<SitemapEntry>> children(nodes.size());
   QList<SitemapEntry> top;
-  for (int i = int(nodes.size()) - 1; i >= 0; --i) {
+  for (std::size_t i = nodes.size(); i-- > 0;) {
     SitemapEntry e{nodes[i].name, nodes[i].local, std::move(children[i])};
-    QList<SitemapEntry>& into = nodes[i].parent < 0 ? top : children[nodes[i].parent];
+    QList<SitemapEntry>& into = nodes[i].parent < 0 ? top : children[static_cast<std::size_t>(nodes[i].parent)];
     into.prepend(std::move(e));
   }
   return top;

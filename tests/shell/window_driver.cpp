@@ -111,7 +111,8 @@ QString fieldTexts(MainWindow& w) {
 QString inputField(MainWindow& w) {
   QStringList hits;
   for (Ctl c : kFields)
-    if (w.view().BackColor(c) == kWindowBackground) hits << QString::fromUtf8(ctlName(c).data(), ctlName(c).size());
+    if (w.view().BackColor(c) == kWindowBackground)
+      hits << QString::fromUtf8(ctlName(c).data(), static_cast<qsizetype>(ctlName(c).size()));
   return hits.size() == 1 ? hits.front() : QString();
 }
 

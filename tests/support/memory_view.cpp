@@ -17,9 +17,9 @@ const Display& startDisplay() {
       const std::size_t k = MemoryView::i(*c);
       d.caption[k] = fromUtf8(row.caption);
       d.color[k] = row.backColor;
-      const Bool16 start = row.start ? kTrue : kFalse;
-      if (row.kind == shell::Kind::Indicator) d.visible[k] = start;
-      if (row.kind == shell::Kind::Button || row.kind == shell::Kind::Graphical) d.enabled[k] = start;
+      const Bool16 on = row.start ? kTrue : kFalse;
+      if (row.kind == shell::Kind::Indicator) d.visible[k] = on;
+      if (row.kind == shell::Kind::Button || row.kind == shell::Kind::Graphical) d.enabled[k] = on;
     }
     return d;
   }();
