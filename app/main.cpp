@@ -3,6 +3,13 @@
 #include "shell/window/mainwindow.h"
 
 int main(int argc, char* argv[]) {
+  // Qt 6.4 on X11 hands each window's pixels to the server in MIT-SHM
+  // segments. On some X servers, windows opened while the help viewer was open
+  // at full size (message boxes, the Info window, menus) stayed black until the
+  // viewer was minimised or made smaller. Without MIT-SHM, Qt uploads through a
+  // server-side pixmap with PutImage, which draws every time and is fast enough
+  // for windows this small. A value the user set is left as it is.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   QApplication app(argc, argv);
   tivaro::shell::MainWindow window;
   window.show();
