@@ -91,9 +91,9 @@ class X11Keymap final : public KeymapLookup, public QAbstractNativeEventFilter {
   void read() {
     if (!context_) {
       context_ = newContext();
-      if (!context_ || !xkb_x11_setup_xkb_extension(connection_, XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                                    XKB_X11_MIN_MINOR_XKB_VERSION, XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS,
-                                                    nullptr, nullptr, &xkbEvent_, nullptr)) {
+      if (!context_ ||
+          !xkb_x11_setup_xkb_extension(connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                       XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &xkbEvent_, nullptr)) {
         failed_ = true;
         return;
       }
