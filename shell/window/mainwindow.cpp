@@ -66,18 +66,31 @@ void MainWindow::buildMenus() {
     connect(a, &QAction::triggered, this, [this, handler] { (logic_.*handler)(); });
   };
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
+  // Access keys by '&' marks; the captions read as before.
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
   edit->setObjectName(QStringLiteral("mnuedit"));
-  item(edit, "mnueditcopy", QStringLiteral("Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
+  item(edit, "mnueditcopy", QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
        &frmMain::mnueditcopy_Click);
-  item(edit, "mnueditpaste", QStringLiteral("Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
+  item(edit, "mnueditpaste", QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
        &frmMain::mnueditpaste_Click);
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
   help->setObjectName(QStringLiteral("mnuhelp"));
-  item(help, "mnuhelphelp", QStringLiteral("Hilfe"), {}, &frmMain::mnuhelphelp_Click);
+  item(help, "mnuhelphelp", QStringLiteral("&Hilfe"), {}, &frmMain::mnuhelphelp_Click);
   help->addSeparator()->setObjectName(QStringLiteral("mnustripline1"));
-  item(help, "mnuinfo", QStringLiteral("Info"), {}, &frmMain::mnuinfo_Click);
+  item(help, "mnuinfo", QStringLiteral("&Info"), {}, &frmMain::mnuinfo_Click);
+
+  // Desktop conventions: F10 opens the menu bar, Ctrl+Q closes the window as
+  // its close button does.
+  auto windowKey = [this](const QKeySequence& keys, auto run) {
+    auto* a = new QAction(this);
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, run);
+  };
+  windowKey(QKeySequence(Qt::Key_F10), [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+  windowKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 }
 
 void MainWindow::buildLayout() {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -159,6 +160,8 @@ class WindowKeysTest : public QObject {
   void keyTable();
   void tabKeepsTheFocus();
   void keysOutsideTheTableKeepTheFocus();
+  void menusByKeyboard();
+  void ctrlQClosesTheWindow();
   void keysReachDisabledButtonsOperations();
   void shiftHeldForTabIsNoColon();
   void f1OpensTheHelp();
@@ -290,6 +293,33 @@ void WindowKeysTest::keysOutsideTheTableKeepTheFocus() {
       QCOMPARE(snapshot(*w), before);
     }
   }
+}
+
+void WindowKeysTest::menusByKeyboard() {
+  auto* edit = w->findChild<QMenu*>("mnuedit");
+  QVERIFY(edit);
+  type(*w, "F2 1 ,");
+  QGuiApplication::clipboard()->setText("before");
+  QTest::keyClick(focusTarget(*w), Qt::Key_B, Qt::AltModifier);
+  QTRY_VERIFY(edit->isVisible());
+  QTest::keyClick(edit, Qt::Key_K);  // "Kopieren" by its access key
+  QTRY_VERIFY(!edit->isVisible());
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,"));
+
+  QTest::keyClick(focusTarget(*w), Qt::Key_F10);  // the menu bar, at its first menu
+  QTRY_VERIFY(edit->isVisible());
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QTRY_VERIFY(!edit->isVisible());
+  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,|0|0|0|0|00:00:00"));  // Esc stayed in the menu
+}
+
+void WindowKeysTest::ctrlQClosesTheWindow() {
+  MessageBoxCatcher boxes;  // a viewer that cannot find its file may say so
+  type(*w, "F1");
+  QVERIFY(w->logic().hasHelp());
+  shortcut(*w, Qt::Key_Q);
+  QVERIFY(!w->isVisible());
+  QVERIFY(!w->logic().hasHelp());  // unloaded, as by the close button
 }
 
 void WindowKeysTest::f1OpensTheHelp() {
