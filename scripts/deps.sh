@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   libchm-dev fp-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation locales

@@ -14,7 +14,6 @@
 #include <QStyle>
 
 #include "shell/icons/icons.h"
-#include "shell/keys/keymap.h"
 #include "shell/window/captionframe.h"
 #include "shell/window/clientarea.h"
 #include "shell/window/indicatorlabel.h"
@@ -28,7 +27,7 @@ int px(int twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), logic_(view_) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), logic_(view_), keymap_(sessionKeymap()) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Tivaro"));
   // Title bar with minimise and close; no maximise, the layout does not scale.
@@ -67,18 +66,31 @@ void MainWindow::buildMenus() {
     connect(a, &QAction::triggered, this, [this, handler] { (logic_.*handler)(); });
   };
 
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("Bearbeiten"));
+  // Access keys by '&' marks; the captions read as before.
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
   edit->setObjectName(QStringLiteral("mnuedit"));
-  item(edit, "mnueditcopy", QStringLiteral("Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
+  item(edit, "mnueditcopy", QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
        &frmMain::mnueditcopy_Click);
-  item(edit, "mnueditpaste", QStringLiteral("Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
+  item(edit, "mnueditpaste", QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
        &frmMain::mnueditpaste_Click);
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
   help->setObjectName(QStringLiteral("mnuhelp"));
-  item(help, "mnuhelphelp", QStringLiteral("Hilfe"), {}, &frmMain::mnuhelphelp_Click);
+  item(help, "mnuhelphelp", QStringLiteral("&Hilfe"), {}, &frmMain::mnuhelphelp_Click);
   help->addSeparator()->setObjectName(QStringLiteral("mnustripline1"));
-  item(help, "mnuinfo", QStringLiteral("Info"), {}, &frmMain::mnuinfo_Click);
+  item(help, "mnuinfo", QStringLiteral("&Info"), {}, &frmMain::mnuinfo_Click);
+
+  // Desktop conventions: F10 opens the menu bar, Ctrl+Q closes the window as
+  // its close button does.
+  auto windowKey = [this](const QKeySequence& keys, auto run) {
+    auto* a = new QAction(this);
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, run);
+  };
+  windowKey(QKeySequence(Qt::Key_F10), [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+  windowKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 }
 
 void MainWindow::buildLayout() {
@@ -174,6 +186,7 @@ void MainWindow::buildLayout() {
 bool MainWindow::event(QEvent* e) {
   // Every activation is reported; the logic acts on the first one only.
   if (e->type() == QEvent::WindowActivate) logic_.Activate();
+  if (e->type() == QEvent::WindowDeactivate) shiftTap_.reset();
   return QMainWindow::event(e);
 }
 
@@ -197,11 +210,15 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
+  if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+    auto& key = *static_cast<QKeyEvent*>(e);
+    const bool press = e->type() == QEvent::KeyPress;
+    // Any other key pressed, here or in another window, ends a Shift tap.
+    if (press && key.key() != Qt::Key_Shift) shiftTap_.reset();
     const auto* w = qobject_cast<QWidget*>(watched);
     // Key preview for this window only; the help viewer, the info window and
     // message boxes keep their keys.
-    if (w && w->window() == this) return previewKey(*static_cast<QKeyEvent*>(e));
+    if (w && w->window() == this) return press ? previewKey(key) : previewKeyRelease(key);
   }
   return QMainWindow::eventFilter(watched, e);
 }
@@ -211,12 +228,39 @@ bool MainWindow::previewKey(QKeyEvent& key) {
     pressDefaultButton();
     return true;
   }
-  const VirtualKey vk = translateKeyEvent(key);
-  if (vk.code == 0) return false;
-  std::int16_t code = vk.code;
-  logic_.Form_KeyDown(code, vk.shift);
-  // Handled here whatever the logic did with it: the filter sees the event again
-  // at each receiver it would propagate to, and Tab must not move the focus.
+  switch (key.key()) {
+    // Modifiers alone do nothing on a button; the menu bar may watch Alt.
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return false;
+    default:
+      break;
+  }
+  const VirtualKey vk = translateKeyEvent(key, keymap_.get());
+  if (key.key() == Qt::Key_Shift) {
+    if (!key.isAutoRepeat()) shiftTap_ = vk;
+  } else if (vk.code != 0) {
+    std::int16_t code = vk.code;
+    logic_.Form_KeyDown(code, vk.shift);
+  }
+  // Handled here whatever the logic did with it, and keys outside the table
+  // too: the filter sees the event again at each receiver it would propagate
+  // to, Tab and the arrows must not move the focus, Space must not click.
+  return true;
+}
+
+bool MainWindow::previewKeyRelease(const QKeyEvent& key) {
+  if (key.key() != Qt::Key_Shift || key.isAutoRepeat() || !shiftTap_) return false;
+  std::int16_t code = shiftTap_->code;
+  const std::int16_t shift = shiftTap_->shift;
+  shiftTap_.reset();
+  logic_.Form_KeyDown(code, shift);
   return true;
 }
 

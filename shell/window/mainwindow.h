@@ -3,8 +3,11 @@
 // to the view operations and routes clicks, menu items and previewed keys to
 // the logic.
 #include <QMainWindow>
+#include <memory>
+#include <optional>
 
 #include "calculator/frmMain.h"
+#include "shell/keys/keymap.h"
 #include "shell/window/viewadapter.h"
 
 class QAction;
@@ -37,10 +40,15 @@ class MainWindow final : public QMainWindow {
   void buildLayout();
   void buildMenus();
   bool previewKey(QKeyEvent& key);
+  bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();
 
   ViewAdapter view_;
   frmMain logic_;
+  std::unique_ptr<KeymapLookup> keymap_;  // reads nothing before the first key that needs it
+  // A press of Shift, handed to the logic once it is released with no other
+  // key in between: Shift held for another key types no colon.
+  std::optional<VirtualKey> shiftTap_;
 };
 
 }  // namespace tivaro::shell

@@ -1,13 +1,17 @@
-// The key translation, fed with the events Qt delivers on X11 for a US and a
-// German layout (evdev keycodes, as recorded from a real server), and with
+// The key translation, fed with the events Qt delivers on X11 (evdev
+// keycodes) for common layouts and for a keymap of the kind virtual keyboards
+// upload, against keymaps libxkbcommon compiles from the same names; and with
 // synthetic events that carry no scan code.
 #include "shell/keys/keymap.h"
 
 #include <QKeyEvent>
 #include <QTest>
+#include <map>
+#include <memory>
 
 #include "qt_test_main.h"
 
+using tivaro::shell::KeymapLookup;
 using tivaro::shell::translateKeyEvent;
 
 namespace {
@@ -20,7 +24,9 @@ constexpr Qt::KeyboardModifiers kPad = Qt::KeypadModifier;
 
 struct Case {
   const char* name;
-  const char* layout;  // "us", "de", or "-" for a synthetic event
+  // the keymap: layouts by their names, "remap" (below), "none" for no keymap,
+  // "-" for a synthetic event; "us" and "de" rows also hold without a keymap
+  const char* layout;
   int key;
   // as the platform hands them over: X11 sends the state before the press,
   // and QKeyEvent::modifiers() toggles the bit of a modifier key itself
@@ -29,7 +35,27 @@ struct Case {
   quint32 keysym;  // what X11 reports as the native virtual key
   int code;
   int shift;
+  quint32 group = 0;  // the layout group in use
 };
+
+// Digits, Esc and F1 on keycodes other than a pc105 keyboard has them.
+const char kRemapped[] = R"xkb(xkb_keymap {
+  xkb_keycodes { include "evdev+aliases(qwerty)" };
+  xkb_types { include "complete" };
+  xkb_compat { include "complete" };
+  xkb_symbols {
+    include "pc+us+inet(evdev)"
+    key <AE01> { [ 5, percent ] };
+    key <AE02> { [ 7, ampersand ] };
+    key <AE03> { [ Escape ] };
+    key <AE04> { [ F1 ] };
+    key <AE05> { [ exclam, 9 ] };
+    key <AE06> { [ numbersign ] };
+    key <AB08> { [ period, greater ] };
+    key <AC01> { [ at, 2 ] };
+    key <AD01> { [ comma, semicolon ] };
+  };
+};)xkb";
 
 // clang-format off
 const Case kCases[] = {
@@ -93,8 +119,10 @@ const Case kCases[] = {
     {"Shift+'=' '+'",  "us", Qt::Key_Plus,       kShift,        21, 0x2b, 0, 1},
     {"main-block '-'", "de", Qt::Key_Minus,      kNone,         61, 0x2d, 0, 0},
     {"main-block '-'", "us", Qt::Key_Minus,      kNone,         20, 0x2d, 0, 0},
-    {"Shift+period ':'", "de", Qt::Key_Colon,    kShift,        60, 0x3a, 0, 1},
-    {"Shift+';' ':'",  "us", Qt::Key_Colon,      kShift,        47, 0x3a, 0, 1},
+    // the layout's own ':' key reports itself as Shift, the colon
+    {"Shift+period ':'", "de", Qt::Key_Colon,    kShift,        60, 0x3a, 16, 1},
+    {"Shift+';' ':'",  "us", Qt::Key_Colon,      kShift,        47, 0x3a, 16, 1},
+    {"Ctrl+Shift+';' ':'", "us", Qt::Key_Colon,  kCtrl | kShift, 47, 0x3a, 16, 3},
     {"period",         "de", Qt::Key_Period,     kNone,         60, 0x2e, 0, 0},
     {"KP *",           "us", Qt::Key_Asterisk,   kPad,          63, 0xffaa, 0, 0},
     {"KP /",           "de", Qt::Key_Slash,      kPad,         106, 0xffaf, 0, 0},
@@ -106,6 +134,59 @@ const Case kCases[] = {
     {"a",              "us", Qt::Key_A,          kNone,         38, 0x61, 0, 0},
     {"i",              "de", Qt::Key_I,          kNone,         31, 0x69, 0, 0},
     {"Henkan on xfree86 keycode 129", "us", Qt::Key_Henkan, kNone, 129, 0xff23, 0, 0},
+    // French AZERTY: digits with Shift, the unshifted signs are their keys too
+    {"'&' is 1",       "fr", Qt::Key_Ampersand,  kNone,         10, 0x26, 49, 0},
+    {"Shift+'&' 1",    "fr", Qt::Key_1,          kShift,        10, 0x31, 49, 1},
+    {"Ctrl+'&' is 1",  "fr", Qt::Key_Ampersand,  kCtrl,         10, 0x26, 49, 2},
+    {"'\xc3\xa9' is 2", "fr", Qt::Key_Eacute,  kNone,         11, 0xe9, 50, 0},
+    {"'(' is 5",       "fr", Qt::Key_ParenLeft,  kNone,         14, 0x28, 53, 0},
+    {"'-' is 6",       "fr", Qt::Key_Minus,      kNone,         15, 0x2d, 54, 0},
+    {"'_' is 8",       "fr", Qt::Key_Underscore, kNone,         17, 0x5f, 56, 0},
+    {"Shift+'\xc3\xa0' 0", "fr", Qt::Key_0,    kShift,        19, 0x30, 48, 1},
+    {"comma",          "fr", Qt::Key_Comma,      kNone,         58, 0x2c, 188, 0},
+    {"Shift+comma '?'", "fr", Qt::Key_Question,  kShift,        58, 0x3f, 188, 1},
+    {"';' on the US comma key", "fr", Qt::Key_Semicolon, kNone, 59, 0x3b, 0, 0},
+    {"Shift+';' '.'",  "fr", Qt::Key_Period,     kShift,        59, 0x2e, 0, 1},
+    {"':' unshifted",  "fr", Qt::Key_Colon,      kNone,         60, 0x3a, 16, 1},
+    {"'m' on the US ';' key", "fr", Qt::Key_M,   kNone,         47, 0x6d, 0, 0},
+    {"KP decimal '.'", "fr", Qt::Key_Period,     kPad,          91, 0xffae, 110, 0},
+    // Swiss German: Shift+digit types signs the table knows on other keys
+    {"Shift+1 '+'",    "ch", Qt::Key_Plus,       kShift,        10, 0x2b, 49, 1},
+    {"Shift+3 '*'",    "ch", Qt::Key_Asterisk,   kShift,        12, 0x2a, 51, 1},
+    {"Shift+7 '/'",    "ch", Qt::Key_Slash,      kShift,        16, 0x2f, 55, 1},
+    {"comma",          "ch", Qt::Key_Comma,      kNone,         59, 0x2c, 188, 0},
+    {"Shift+comma ';'", "ch", Qt::Key_Semicolon, kShift,        59, 0x3b, 188, 1},
+    {"Shift+period ':'", "ch", Qt::Key_Colon,    kShift,        60, 0x3a, 16, 1},
+    {"'\xc3\xbc'",   "ch", Qt::Key_Udiaeresis, kNone,         34, 0xfc, 0, 0},
+    {"main-block '-'", "ch", Qt::Key_Minus,      kNone,         61, 0x2d, 0, 0},
+    // Dvorak: the comma moves, the US comma key types 'w'
+    {"comma on the US 'w' key", "us(dvorak)", Qt::Key_Comma, kNone, 25, 0x2c, 188, 0},
+    {"Shift+comma '<'", "us(dvorak)", Qt::Key_Less, kShift,     25, 0x3c, 188, 1},
+    {"'w' on the US comma key", "us(dvorak)", Qt::Key_W, kNone, 59, 0x77, 0, 0},
+    {"Shift+1 '!'",    "us(dvorak)", Qt::Key_Exclam, kShift,    10, 0x21, 49, 1},
+    {"'[' on the US '-' key", "us(dvorak)", Qt::Key_BracketLeft, kNone, 20, 0x5b, 0, 0},
+    {"Shift+';' ':'",  "us(dvorak)", Qt::Key_Colon, kShift,     52, 0x3a, 16, 1},
+    // two layouts: the group in use decides
+    {"Shift+comma ';', German group", "de,fr", Qt::Key_Semicolon, kShift, 59, 0x3b, 188, 1, 0},
+    {"';', French group", "de,fr", Qt::Key_Semicolon, kNone,    59, 0x3b, 0, 0, 1},
+    {"'&' is 1, French group", "de,fr", Qt::Key_Ampersand, kNone, 10, 0x26, 49, 0, 1},
+    // an uploaded keymap puts digits and other keys on other keycodes
+    {"'5' on keycode 10", "remap", Qt::Key_5,    kNone,         10, 0x35, 53, 0},
+    {"Shift+'5' '%'",  "remap", Qt::Key_Percent, kShift,        10, 0x25, 53, 1},
+    {"'7' on keycode 11", "remap", Qt::Key_7,    kNone,         11, 0x37, 55, 0},
+    {"Esc on keycode 12", "remap", Qt::Key_Escape, kNone,       12, 0xff1b, 27, 0},
+    {"F1 on keycode 13", "remap", Qt::Key_F1,    kNone,         13, 0xffbe, 112, 0},
+    {"'!' with 9 on keycode 14", "remap", Qt::Key_Exclam, kNone, 14, 0x21, 57, 0},
+    {"'#' alone on keycode 15", "remap", Qt::Key_NumberSign, kNone, 15, 0x23, 0, 0},
+    {"'.' on the comma key", "remap", Qt::Key_Period, kNone,    59, 0x2e, 0, 0},
+    {"'@' with 2 on the 'a' key", "remap", Qt::Key_At, kNone,   38, 0x40, 50, 0},
+    {"comma on the 'q' key", "remap", Qt::Key_Comma, kNone,     24, 0x2c, 188, 0},
+    // no keymap to read: the keys of a pc105 keyboard
+    {"AZERTY '&'",     "none", Qt::Key_Ampersand, kNone,        10, 0x26, 49, 0},
+    {"AZERTY Shift+'\xc3\xa0'", "none", Qt::Key_0, kShift,    19, 0x30, 48, 1},
+    {"AZERTY ';'",     "none", Qt::Key_Semicolon, kNone,        59, 0x3b, 188, 0},
+    {"AZERTY 'm'",     "none", Qt::Key_M,        kNone,         47, 0x6d, 0, 0},
+    {"Esc on keycode 12", "none", Qt::Key_Escape, kNone,        12, 0xff1b, 27, 0},
     // synthetic events without a scan code fall back on the Qt key
     {"1",              "-", Qt::Key_1,           kNone,          0, 0, 49, 0},
     {"Shift+1 '!'",    "-", Qt::Key_Exclam,      kShift,         0, 0, 0, 1},
@@ -125,6 +206,25 @@ const Case kCases[] = {
 };
 // clang-format on
 
+// Keymaps by row name, compiled once; "none" is the session's own keymap,
+// which an offscreen session cannot read.
+KeymapLookup* keymapNamed(const QString& name) {
+  static std::map<QString, std::unique_ptr<KeymapLookup>> compiled;
+  auto& k = compiled[name];
+  if (!k) {
+    if (name == "none") {
+      k = tivaro::shell::sessionKeymap();
+    } else if (name == "remap") {
+      k = tivaro::shell::keymapFromText(kRemapped);
+    } else {
+      const QStringList parts = name.split('(');  // "us(dvorak)": layout and variant
+      k = tivaro::shell::keymapFromNames(parts[0].toStdString(),
+                                         parts.size() > 1 ? parts[1].chopped(1).toStdString() : std::string());
+    }
+  }
+  return k.get();
+}
+
 }  // namespace
 
 class KeymapTest : public QObject {
@@ -135,25 +235,38 @@ class KeymapTest : public QObject {
 };
 
 void KeymapTest::translates_data() {
+  QTest::addColumn<QString>("keymap");  // empty: a synthetic event, no keymap
   QTest::addColumn<int>("key");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
   QTest::addColumn<quint32>("scan");
   QTest::addColumn<quint32>("keysym");
   QTest::addColumn<int>("code");
   QTest::addColumn<int>("shift");
-  for (const Case& c : kCases)
-    QTest::addRow("%s [%s]", c.name, c.layout) << c.key << c.modifiers << c.scan << c.keysym << c.code << c.shift;
+  QTest::addColumn<quint32>("group");
+  for (const Case& c : kCases) {
+    const QString layout = QString::fromLatin1(c.layout);
+    QStringList keymaps{layout == "-" ? QString() : layout};
+    if (layout == "us" || layout == "de") keymaps << "none";
+    for (const QString& keymap : keymaps)
+      QTest::addRow("%s [%s%s]", c.name, c.layout, keymap == "none" && layout != "none" ? ", no keymap" : "")
+          << keymap << c.key << c.modifiers << c.scan << c.keysym << c.code << c.shift << c.group;
+  }
 }
 
 void KeymapTest::translates() {
+  QFETCH(QString, keymap);
   QFETCH(int, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
   QFETCH(quint32, scan);
   QFETCH(quint32, keysym);
   QFETCH(int, code);
   QFETCH(int, shift);
-  const QKeyEvent event(QEvent::KeyPress, key, modifiers, scan, keysym, 0);
-  const auto vk = translateKeyEvent(event);
+  QFETCH(quint32, group);
+  KeymapLookup* lookup = keymap.isEmpty() ? nullptr : keymapNamed(keymap);
+  QVERIFY2(keymap.isEmpty() || lookup, qPrintable("no keymap " + keymap));
+  const quint32 xState = group << 13;  // X11 core state: the group in bits 13 and 14
+  const QKeyEvent event(QEvent::KeyPress, key, modifiers, scan, keysym, xState);
+  const auto vk = translateKeyEvent(event, lookup);
   QCOMPARE(int(vk.code), code);
   QCOMPARE(int(vk.shift), shift);
 }

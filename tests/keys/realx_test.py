@@ -2,10 +2,12 @@
 """Types a calculation into the real program on a real X server.
 
 Starts its own Xorg (dummy video driver) and openbox, sets the keyboard layout
-("us" or "de") with NumLock on, starts tivaro and presses physical keys by X
-keycode through XTEST, so Qt sees exactly the keysyms, modifiers and scan codes
-of a real keyboard with that layout. After each step it copies the input field
-with Ctrl+C and reads the clipboard with xclip.
+("us", "de", "fr", or "remap": us with keycodes remapped while the program
+runs, the way virtual keyboards upload keymaps of their own) with NumLock on,
+starts tivaro and presses physical keys by X keycode through XTEST, so Qt sees
+exactly the keysyms, modifiers and scan codes of a real keyboard with that
+layout. After each step it copies the input field with Ctrl+C and reads the
+clipboard with xclip.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (a needed program is missing).
 """
@@ -38,10 +40,12 @@ KEYCODES = {
     "KPDecimal": 91, "KPAdd": 86, "KPSubtract": 82, "KPEnter": 104,
     "Comma": 59, "Shift": 50, "Ctrl": 37, "Tab": 23, "Backspace": 22,
     "Delete": 119, "Esc": 9, "F2": 68, "Enter": 36, "C": 54, "V": 55, "NumLock": 77,
+    "Down": 116, "M": 58, "Period": 60,
 }
 
 # (keys, the input field afterwards). "A+B" holds A while B is pressed; a
-# bytes item is put on the clipboard by another program (xclip) first.
+# bytes item is put on the clipboard by another program (xclip) first; a
+# ("xmodmap", expression) item changes the server's keymap.
 # Starts in the decimal field, unit seconds.
 STEPS = [
     (["1", "KP2"], "12"),                          # main block and keypad digits
@@ -60,17 +64,41 @@ STEPS = [
     (["Delete"], "0"),                             # Delete clears although "C" is locked
     (["Esc", "7", "KPDecimal"], "7"),              # Esc: back to seconds, so no comma
     (["KPAdd", "8", "KPEnter"], "15"),             # keypad Enter on "=" too
+    (["Esc", "9", "0", "KPAdd", "3", "0", "Down", "Enter"], "120"),  # an arrow key moves no focus
     ([b" 90\n", "Ctrl+V"], "90"),                  # pasted from another program, line break and all
     (["F2", "Tab", b"2,5", "Ctrl+V"], "2,5"),       # years field while the unit is minutes
     ([b"12:30:0\xc3\xa4", "Ctrl+V"], "2,5"),        # UTF-8, refused
     ([b"0" * (1 << 20), "Ctrl+V"], "2,5"),          # 1 MB, refused
 ]
 
-# Checks that the layout really is in place: keysyms of the keypad decimal key
-# with NumLock and of Shift+0.
-LAYOUT_SIGNS = {
-    "us": {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright},
-    "de": {(91, 1): XK.XK_KP_Separator, (19, 1): XK.XK_equal},
+# French AZERTY: digits with Shift, ',' on the US "m" key, ':' unshifted on
+# the US period key, ';' on the US comma key.
+FR_STEPS = [
+    (["Shift+1", "2"], "12"),                      # Shift+'&' and the unshifted 'é' key are digits
+    (["Esc", "F2", "1", "M", "5", "Comma"], "1,5"),  # the comma key; ';' is no comma
+    (["Tab"] * 5, "00:01:30"),
+    (["Delete", "Shift+0", "Shift+1", "Shift", "Shift+3", "Shift+0", "Period", "Shift+0", "Shift+0"],
+     "01:30:00"),                                  # Shift held for a digit adds no colon; ':' key
+    (["Tab"], "90"),
+    (["KPAdd", "3", "0", "Down", "Enter"], "120"),
+]
+
+# us, then keycodes that type other signs, as a virtual keyboard sets them up.
+REMAP_STEPS = [
+    (["Shift+1", "2"], "12"),                      # '!' reads the keymap in use
+    ([("xmodmap", "keycode 10 = percent 5"), ("xmodmap", "keycode 11 = 7 ampersand"),
+      ("xmodmap", "keycode 12 = Escape"), "1", "2"], "1257"),  # '%' with 5, then 7
+    (["3"], "0"),                                  # Esc
+    (["2", "1", "KPAdd", "1", "Shift+2", "Down", "Enter"], "132"),  # 75 + 57
+]
+
+# Per layout: setxkbmap's layout, the steps, and a check that the layout
+# really is in place (keysyms by keycode and level).
+LAYOUTS = {
+    "us": ("us", STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
+    "de": ("de", STEPS, {(91, 1): XK.XK_KP_Separator, (19, 1): XK.XK_equal}),
+    "fr": ("fr", FR_STEPS, {(10, 0): XK.XK_ampersand, (10, 1): XK.XK_1, (58, 0): XK.XK_comma}),
+    "remap": ("us", REMAP_STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
 }
 
 XORG_CONF = """\
@@ -190,11 +218,12 @@ class Session:
         wait_for("openbox", lambda: root.get_full_property(wm_check, X.AnyPropertyType), 15)
 
     def set_layout(self, setxkbmap):
+        layout, _, signs = LAYOUTS[self.layout]
         subprocess.run([setxkbmap, "-display", self.display, "-rules", "evdev", "-model", "pc105",
-                        "-layout", self.layout], check=True, timeout=20)
+                        "-layout", layout], check=True, timeout=20)
         self.x.close()  # a new connection sees the new keymap
         self.x = xdisplay.Display(self.display)
-        for (code, index), keysym in LAYOUT_SIGNS[self.layout].items():
+        for (code, index), keysym in signs.items():
             got = self.x.keycode_to_keysym(code, index)
             if got != keysym:
                 raise Failure(f"layout {self.layout} not in place: keycode {code} level {index} gives "
@@ -280,6 +309,11 @@ class Session:
 
     # ---- keys and clipboard ------------------------------------------------
 
+    def xmodmap(self, expression):
+        # Done when xmodmap returns; the program gets the change before any later key.
+        subprocess.run([shutil.which("xmodmap"), "-display", self.display, "-e", expression], check=True,
+                       timeout=10)
+
     def key(self, name, down):
         xtest.fake_input(self.x, X.KeyPress if down else X.KeyRelease, KEYCODES[name])
 
@@ -340,10 +374,10 @@ class Session:
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--app", required=True)
-    ap.add_argument("--layout", choices=sorted(LAYOUT_SIGNS), required=True)
+    ap.add_argument("--layout", choices=sorted(LAYOUTS), required=True)
     args = ap.parse_args()
 
-    tools = {t: shutil.which(t) for t in ("Xorg", "openbox", "setxkbmap", "xclip")}
+    tools = {t: shutil.which(t) for t in ("Xorg", "openbox", "setxkbmap", "xclip", "xmodmap")}
     missing = [t for t, path in tools.items() if not path]
     if not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so"):
         missing.append("the Xorg dummy driver (xserver-xorg-video-dummy)")
@@ -363,16 +397,19 @@ def main():
         s.start_openbox(tools["openbox"])
         s.numlock_on()
         s.start_app()
-        for i, (keys, expected) in enumerate(STEPS, 1):
+        steps = LAYOUTS[args.layout][1]
+        for i, (keys, expected) in enumerate(steps, 1):
             for combo in keys:
                 if isinstance(combo, bytes):
                     s.own_clipboard(combo)
+                elif isinstance(combo, tuple):
+                    s.xmodmap(combo[1])
                 else:
                     s.tap(combo)
             got = s.input_field(i)
             ok = got == expected
-            shown = " ".join(k if isinstance(k, str) else "clipboard:" + repr(k[:12].decode(errors="replace"))
-                             for k in keys)
+            shown = " ".join(k if isinstance(k, str) else f"[{k[1]}]" if isinstance(k, tuple)
+                             else "clipboard:" + repr(k[:12].decode(errors="replace")) for k in keys)
             print(f"{'ok  ' if ok else 'FAIL'} step {i:2}: {shown:<45} -> {got!r}"
                   + ("" if ok else f", expected {expected!r}"))
             if not ok:
@@ -388,7 +425,7 @@ def main():
         shutil.rmtree(s.tmp, ignore_errors=True)
     if failed:
         return 1
-    print(f"passed: {len(STEPS)} steps with the {args.layout} layout")
+    print(f"passed: {len(steps)} steps with the {args.layout} layout")
     return 0
 
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +57,9 @@ const std::vector<Key>& keys() {
         {"Shift", {kShiftDown}},
         {"Ctrl+Shift", {kCtrlDown, {Qt::Key_Shift, kCtrl | kShift, 50, 0xffe1, ""}}},
         {"Shift+Tab", {kShiftDown, {Qt::Key_Backtab, kShift, 23, 0xfe20, ""}}},
+        {":", {kShiftDown, {Qt::Key_Colon, kShift, 60, 0x3a, ":"}}},  // German Shift+period
+        {":fr", {{Qt::Key_Colon, kNone, 60, 0x3a, ":"}}},             // AZERTY, unshifted
+        {"Ctrl+:fr", {kCtrlDown, {Qt::Key_Colon, kCtrl, 60, 0x3a, ""}}},
         {"KP.", {{Qt::Key_Period, kPad, 91, 0xffae, "."}}},     // US decimal key
         {"KP,", {{Qt::Key_Comma, kPad, 91, 0xffac, ","}}},      // German: KP_Separator
         {"KPSep", {{Qt::Key_Period, kPad, 129, 0xffae, "."}}},  // the extra separator key
@@ -77,6 +81,16 @@ const std::vector<Key>& keys() {
         {"F1", {{Qt::Key_F1, kNone, 67, 0xffbe, ""}}},
         {"F2", {{Qt::Key_F2, kNone, 68, 0xffbf, ""}}},
         {"Enter", {{Qt::Key_Return, kNone, 36, 0xff0d, "\r"}}},
+        {"Space", {{Qt::Key_Space, kNone, 65, 0x20, " "}}},
+        {"Up", {{Qt::Key_Up, kNone, 111, 0xff52, ""}}},
+        {"Down", {{Qt::Key_Down, kNone, 116, 0xff54, ""}}},
+        {"Left", {{Qt::Key_Left, kNone, 113, 0xff51, ""}}},
+        {"Right", {{Qt::Key_Right, kNone, 114, 0xff53, ""}}},
+        {"PgUp", {{Qt::Key_PageUp, kNone, 112, 0xff55, ""}}},
+        {"PgDown", {{Qt::Key_PageDown, kNone, 117, 0xff56, ""}}},
+        {"Home", {{Qt::Key_Home, kNone, 110, 0xff50, ""}}},
+        {"End", {{Qt::Key_End, kNone, 115, 0xff57, ""}}},
+        {"Ins", {{Qt::Key_Insert, kNone, 118, 0xff63, ""}}},
     };
     static const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     static const char* pad[] = {"KP0", "KP1", "KP2", "KP3", "KP4", "KP5", "KP6", "KP7", "KP8", "KP9"};
@@ -145,8 +159,11 @@ class WindowKeysTest : public QObject {
   void keyTable_data();
   void keyTable();
   void tabKeepsTheFocus();
+  void keysOutsideTheTableKeepTheFocus();
+  void menusByKeyboard();
+  void ctrlQClosesTheWindow();
   void keysReachDisabledButtonsOperations();
-  void shiftTabInTheTimeFieldAppendsTheColonFirst();
+  void shiftHeldForTabIsNoColon();
   void f1OpensTheHelp();
   void otherWindowsKeepTheirKeys();
   void paste_data();
@@ -186,6 +203,13 @@ void WindowKeysTest::keyTable_data() {
                                                   << "lblHhmmss ss 0|0|0|0|0|12:30:00";
   QTest::newRow("time field: no comma keys") << "Tab Tab Tab Tab Tab 1 , KP. KP, 2"
                                              << "lblHhmmss ss 0|0|0|0|0|12";
+  QTest::newRow("time field: Shift held for a digit is no colon") << "Tab Tab Tab Tab Tab 1 Shift+1 Shift+0de"
+                                                                  << "lblHhmmss ss 0|0|0|0|0|110";
+  QTest::newRow("time field: the layout's ':' key") << "Tab Tab Tab Tab Tab 1 2 : 3 0 :fr 0 0"
+                                                    << "lblHhmmss ss 0|0|0|0|0|12:30:00";
+  QTest::newRow("time field: ':' key while Ctrl is held") << "Tab Tab Tab Tab Tab 1 Ctrl+:fr 2"
+                                                          << "lblHhmmss ss 0|0|0|0|0|12";
+  QTest::newRow("decimal field: no ':' key") << "1 : :fr 2" << start + "12|0|0|0|0|00:00:00";
   QTest::newRow("time field: Shift while Ctrl is held") << "Tab Tab Tab Tab Tab 1 Ctrl+Shift 2"
                                                         << "lblHhmmss ss 0|0|0|0|0|12";
   QTest::newRow("time field: Delete") << "Tab Tab Tab Tab Tab 1 2 Del"
@@ -196,7 +220,12 @@ void WindowKeysTest::keyTable_data() {
   QTest::newRow("Enter presses =") << "9 0 KP+ 3 0 Enter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("keypad Enter presses =") << "9 0 KP+ 3 0 KPEnter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("Enter presses the focused button") << "9 0 KP+ 3 0 @btnBack Enter" << start + "3|0|0|0|0|00:00:00";
-  QTest::newRow("keys outside the table") << "5 + - KP* KP/ a KPHome KPEnd" << start + "5|0|0|0|0|00:00:00";
+  QTest::newRow("keys outside the table")
+      << "5 + - KP* KP/ a KPHome KPEnd Up Down Left Right PgUp PgDown Home End Ins Space"
+      << start + "5|0|0|0|0|00:00:00";
+  QTest::newRow("an arrow key before Enter") << "9 0 KP+ 3 0 Down Enter" << start + "120|0|0|0|0|00:02:00";
+  QTest::newRow("Space on a focused button")
+      << "9 0 @btnBack Space @btnClearext Space" << start + "90|0|0|0|0|00:00:00";
   QTest::newRow("NumLock off: keypad Delete") << "5 KPDel" << start + "0|0|0|0|0|00:00:00";
   QTest::newRow("Backspace") << "1 2 BS" << start + "1|0|0|0|0|00:00:00";
   QTest::newRow("Esc clears everything") << "F2 9 Tab Tab 5 Esc" << start + "0|0|0|0|0|00:00:00";
@@ -245,12 +274,52 @@ void WindowKeysTest::keysReachDisabledButtonsOperations() {
   QCOMPARE(w->logic().strUniton, std::u16string(u"mm"));
 }
 
-void WindowKeysTest::shiftTabInTheTimeFieldAppendsTheColonFirst() {
+void WindowKeysTest::shiftHeldForTabIsNoColon() {
   type(*w, "Tab Tab Tab Tab Tab 1 2 Shift 3 0 Shift 0");
   MessageBoxCatcher boxes;
-  type(*w, "Shift+Tab");
+  type(*w, "Shift+Tab");  // the field step alone, refusing the short time
   QCOMPARE(boxes.texts(), QStringList{"Dies ist keine Uhrzeit !"});
-  QCOMPARE(display(*w), QString("lblHhmmss ss 0|0|0|0|0|12:30:0:"));
+  QCOMPARE(display(*w), QString("lblHhmmss ss 0|0|0|0|0|12:30:0"));
+}
+
+void WindowKeysTest::keysOutsideTheTableKeepTheFocus() {
+  for (const char* key : {"Up", "Down", "Left", "Right", "Space", "PgUp", "PgDown", "Home", "End", "Ins", "a"}) {
+    for (const char* focus : {"btnLetter(5)", "btnSum", "btnClearext"}) {
+      auto* b = w->findChild<QPushButton*>(focus);
+      b->setFocus(Qt::OtherFocusReason);
+      const QString before = snapshot(*w);
+      type(*w, key);
+      QVERIFY2(QApplication::focusWidget() == b, qPrintable(QString("%1 on %2").arg(key, focus)));
+      QCOMPARE(snapshot(*w), before);
+    }
+  }
+}
+
+void WindowKeysTest::menusByKeyboard() {
+  auto* edit = w->findChild<QMenu*>("mnuedit");
+  QVERIFY(edit);
+  type(*w, "F2 1 ,");
+  QGuiApplication::clipboard()->setText("before");
+  QTest::keyClick(focusTarget(*w), Qt::Key_B, Qt::AltModifier);
+  QTRY_VERIFY(edit->isVisible());
+  QTest::keyClick(edit, Qt::Key_K);  // "Kopieren" by its access key
+  QTRY_VERIFY(!edit->isVisible());
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,"));
+
+  QTest::keyClick(focusTarget(*w), Qt::Key_F10);  // the menu bar, at its first menu
+  QTRY_VERIFY(edit->isVisible());
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QTRY_VERIFY(!edit->isVisible());
+  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,|0|0|0|0|00:00:00"));  // Esc stayed in the menu
+}
+
+void WindowKeysTest::ctrlQClosesTheWindow() {
+  MessageBoxCatcher boxes;  // a viewer that cannot find its file may say so
+  type(*w, "F1");
+  QVERIFY(w->logic().hasHelp());
+  shortcut(*w, Qt::Key_Q);
+  QVERIFY(!w->isVisible());
+  QVERIFY(!w->logic().hasHelp());  // unloaded, as by the close button
 }
 
 void WindowKeysTest::f1OpensTheHelp() {

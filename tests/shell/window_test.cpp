@@ -298,19 +298,29 @@ class WindowTest : public QObject {
   }
 
   void menus() {
-    QStringList titles;
-    for (QAction* a : w->menuBar()->actions()) titles << a->text();
+    // Captions as shown: the '&' marks only the access key.
+    auto shown = [](QAction* a) { return QString(a->text()).remove('&'); };
+    auto accessKey = [](QAction* a) { return QKeySequence::mnemonic(a->text()).toString(); };
+    QStringList titles, titleKeys;
+    for (QAction* a : w->menuBar()->actions()) {
+      titles << shown(a);
+      titleKeys << accessKey(a);
+    }
     QCOMPARE(titles, QStringList({"Bearbeiten", "?"}));
+    QCOMPARE(titleKeys, QStringList({"Alt+B", "Alt+?"}));
     auto* help = w->findChild<QMenu*>("mnuhelp");
     QVERIFY(help);
     QStringList items;
-    for (QAction* a : help->actions()) items << (a->isSeparator() ? "-" : a->text()) + "/" + a->objectName();
-    QCOMPARE(items, QStringList({"Hilfe/mnuhelphelp", "-/mnustripline1", "Info/mnuinfo"}));
+    for (QAction* a : help->actions())
+      items << (a->isSeparator() ? "-" : shown(a) + " " + accessKey(a)) + "/" + a->objectName();
+    QCOMPARE(items, QStringList({"Hilfe Alt+H/mnuhelphelp", "-/mnustripline1", "Info Alt+I/mnuinfo"}));
     auto* copy = w->findChild<QAction*>("mnueditcopy");
     auto* paste = w->findChild<QAction*>("mnueditpaste");
     QVERIFY(copy && paste);
-    QCOMPARE(copy->text(), QString("Kopieren"));
-    QCOMPARE(paste->text(), QString("Einfügen"));
+    QCOMPARE(shown(copy), QString("Kopieren"));
+    QCOMPARE(shown(paste), QString("Einfügen"));
+    QCOMPARE(accessKey(copy), QString("Alt+K"));
+    QCOMPARE(accessKey(paste), QString("Alt+E"));
     QCOMPARE(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
     QCOMPARE(paste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
   }
