@@ -9,7 +9,7 @@ exactly the keysyms, modifiers and scan codes of a real keyboard with that
 layout. After each step it copies the input field with Ctrl+C and reads the
 clipboard with xclip.
 
-Exit codes: 0 passed, 1 failed, 77 skipped (a needed program is missing).
+Exit codes: 0 passed, 1 failed (a needed program missing is a failure: the set-up installs them).
 """
 import argparse
 import ctypes
@@ -22,14 +22,13 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
 
 try:
     from Xlib import X, XK, display as xdisplay
     from Xlib.ext import xtest
 except ImportError:
-    print("SKIP: python3-xlib is not installed")
-    sys.exit(SKIP)
+    print("FAIL: python3-xlib is not installed (scripts/deps.sh installs it)")
+    sys.exit(1)
 
 # X keycodes of a pc105 keyboard (evdev code + 8); the same physical keys on
 # both layouts.
@@ -382,8 +381,8 @@ def main():
     if not os.path.exists("/usr/lib/xorg/modules/drivers/dummy_drv.so"):
         missing.append("the Xorg dummy driver (xserver-xorg-video-dummy)")
     if missing:
-        print("SKIP: not installed: " + ", ".join(missing))
-        return SKIP
+        print("FAIL: not installed (scripts/deps.sh installs them): " + ", ".join(missing))
+        return 1
     if not os.access(args.app, os.X_OK):
         print(f"FAIL: {args.app} is not an executable")
         return 1
