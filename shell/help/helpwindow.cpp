@@ -332,6 +332,7 @@ void HelpWindow::fillContents() {
   }
   contents_->expandAll();
   tabs_->setTabVisible(0, contents_->topLevelItemCount() > 0);
+  if (contents_->topLevelItemCount() > 0) tabs_->setCurrentIndex(0);  // a new file opens at its contents
 }
 
 void HelpWindow::fillIndex() {

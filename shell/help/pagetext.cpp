@@ -13,12 +13,12 @@ namespace {
 // of their kind: neither makes a page deeper.
 bool opensNoLevel(const QString& e) {
   static const QSet<QString> flat = {
-      QStringLiteral("area"),  QStringLiteral("base"),     QStringLiteral("br"),    QStringLiteral("col"),
-      QStringLiteral("embed"), QStringLiteral("hr"),       QStringLiteral("img"),   QStringLiteral("input"),
-      QStringLiteral("link"),  QStringLiteral("meta"),     QStringLiteral("param"), QStringLiteral("source"),
-      QStringLiteral("wbr"),   QStringLiteral("p"),        QStringLiteral("li"),    QStringLiteral("dt"),
-      QStringLiteral("dd"),    QStringLiteral("tr"),       QStringLiteral("td"),    QStringLiteral("th"),
-      QStringLiteral("thead"), QStringLiteral("tbody"),    QStringLiteral("tfoot"), QStringLiteral("option"),
+      QStringLiteral("area"),     QStringLiteral("base"),     QStringLiteral("br"),    QStringLiteral("col"),
+      QStringLiteral("embed"),    QStringLiteral("hr"),       QStringLiteral("img"),   QStringLiteral("input"),
+      QStringLiteral("link"),     QStringLiteral("meta"),     QStringLiteral("param"), QStringLiteral("source"),
+      QStringLiteral("wbr"),      QStringLiteral("p"),        QStringLiteral("li"),    QStringLiteral("dt"),
+      QStringLiteral("dd"),       QStringLiteral("tr"),       QStringLiteral("td"),    QStringLiteral("th"),
+      QStringLiteral("thead"),    QStringLiteral("tbody"),    QStringLiteral("tfoot"), QStringLiteral("option"),
       QStringLiteral("!doctype"), QStringLiteral("colgroup"),
   };
   return flat.contains(e);
@@ -26,11 +26,11 @@ bool opensNoLevel(const QString& e) {
 
 bool isInline(const QString& e) {
   static const QSet<QString> inlines = {
-      QStringLiteral("a"),    QStringLiteral("abbr"), QStringLiteral("b"),    QStringLiteral("big"),
-      QStringLiteral("code"), QStringLiteral("em"),   QStringLiteral("font"), QStringLiteral("i"),
-      QStringLiteral("kbd"),  QStringLiteral("s"),    QStringLiteral("small"), QStringLiteral("span"),
-      QStringLiteral("strong"), QStringLiteral("sub"), QStringLiteral("sup"), QStringLiteral("tt"),
-      QStringLiteral("u"),    QStringLiteral("var"),
+      QStringLiteral("a"),      QStringLiteral("abbr"), QStringLiteral("b"),     QStringLiteral("big"),
+      QStringLiteral("code"),   QStringLiteral("em"),   QStringLiteral("font"),  QStringLiteral("i"),
+      QStringLiteral("kbd"),    QStringLiteral("s"),    QStringLiteral("small"), QStringLiteral("span"),
+      QStringLiteral("strong"), QStringLiteral("sub"),  QStringLiteral("sup"),   QStringLiteral("tt"),
+      QStringLiteral("u"),      QStringLiteral("var"),
   };
   return inlines.contains(e);
 }

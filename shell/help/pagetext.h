@@ -8,13 +8,13 @@
 
 namespace tivaro::shell {
 
-constexpr int kMaxPageDepth = 64;        // nested elements
-constexpr int kMaxPageTableDepth = 8;    // nested tables
+constexpr int kMaxPageDepth = 64;      // nested elements
+constexpr int kMaxPageTableDepth = 8;  // nested tables
 constexpr qsizetype kMaxPageBytes = 4 << 20;
 
 struct PageText {
-  QString title;        // of <title>, blanks collapsed
-  QString text;         // the visible text of <body>, entities decoded, blanks collapsed
+  QString title;            // of <title>, blanks collapsed
+  QString text;             // the visible text of <body>, entities decoded, blanks collapsed
   bool tooComplex = false;  // deeper or larger than the limits above: not to be shown
 };
 

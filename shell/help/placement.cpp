@@ -20,7 +20,8 @@ QRect placeViewer(const QRect& screen, const QRect& caller, const QSize& frame, 
     bool horizontal;  // beside the calculator rather than above or below it
     bool after;       // right of it or below it
   };
-  const std::array<Side, 4> sides{{{right, true, true}, {left, true, false}, {below, false, true}, {above, false, false}}};
+  const std::array<Side, 4> sides{
+      {{right, true, true}, {left, true, false}, {below, false, true}, {above, false, false}}};
 
   // The side that gives the largest window of at least the minimum size;
   // beside the calculator before above or below it, where pages keep their height.

@@ -44,7 +44,7 @@ HelpFileInfo parseSystemRecord(const QByteArray& b) {
     const int code = int(le(b, at, 2));
     const qsizetype len = qsizetype(le(b, at + 2, 2));
     if (len > b.size() - at - 4) break;
-    QString* field = code == 0 ? &info.contentsFile
+    QString* field = code == 0   ? &info.contentsFile
                      : code == 1 ? &info.indexFile
                      : code == 2 ? &info.defaultTopic
                      : code == 3 ? &info.title
