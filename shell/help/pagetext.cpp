@@ -35,10 +35,10 @@ bool isInline(const QString& e) {
   return inlines.contains(e);
 }
 
-void appendCollapsed(QString& out, QStringView text) {
+void appendCollapsed(QString& out, const QString& text) {
   for (QChar c : text) {
     if (c.isSpace()) {
-      if (!out.isEmpty() && !out.back().isSpace()) out += u' ';
+      if (!out.isEmpty() && out.back() != u' ') out += u' ';
     } else {
       out += c;
     }
@@ -67,7 +67,7 @@ PageText readPage(const QByteArray& html) {
         if (e == u"script" || e == u"style") in = closing ? In::Body : In::Hidden;
         if (e == u"body" && !closing) in = In::Body;
         // Block elements part words, as they do on screen.
-        if (!isInline(e) && !text.isEmpty() && !text.back().isSpace()) text += u' ';
+        if (!isInline(e) && !text.isEmpty() && text.back() != u' ') text += u' ';
         if (opensNoLevel(e)) return true;
         if (!closing) {
           if (int(open.size()) == kMaxPageDepth || (e == u"table" && tables == kMaxPageTableDepth)) {
@@ -91,14 +91,14 @@ PageText readPage(const QByteArray& html) {
       },
       [&](QStringView chunk) {
         if (in == In::Title)
-          appendCollapsed(title, chunk);
+          appendCollapsed(title, decodeEntities(chunk));
         else if (in == In::Body || in == In::Other)
-          appendCollapsed(text, chunk);
+          appendCollapsed(text, decodeEntities(chunk));
         return true;
       });
   if (page.tooComplex) return page;
-  page.title = decodeEntities(title).trimmed();
-  page.text = decodeEntities(text).trimmed();
+  page.title = title.trimmed();
+  page.text = text.trimmed();
   return page;
 }
 
