@@ -85,20 +85,21 @@ class HelpDataTest : public QObject {
   void system_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("info");  // title, default topic, contents, index
-    const QByteArray good = le32(3) + record(0, "Inhalt.hhc\0") + record(1, "Index.hhk\0") +
-                            record(2, "start.html\0") + record(3, "Titel\0") + record(9, "HHA\0");
+    const QByteArray good = le32(3) + record(0, "Inhalt.hhc\0") + record(1, "Index.hhk\0") + record(2, "start.html\0") +
+                            record(3, "Titel\0") + record(9, "HHA\0");
     QTest::addRow("all four") << good << QStringList{"Titel", "/start.html", "/Inhalt.hhc", "/Index.hhk"};
     QTest::addRow("empty") << QByteArray() << QStringList{"", "", "", ""};
     QTest::addRow("record longer than the rest")
-        << le32(3) + record(3, "Titel\0") + le16(2) + le16(0xFFFF) + "x.html"
-        << QStringList{"Titel", "", "", ""};
+        << le32(3) + record(3, "Titel\0") + le16(2) + le16(0xFFFF) + "x.html" << QStringList{"Titel", "", "", ""};
     QTest::addRow("cut inside a record head") << le32(3) + record(3, "A") + "\x02" << QStringList{"A", "", "", ""};
     QTest::addRow("first of a repeated code counts")
         << le32(3) + record(3, "Eins") + record(3, "Zwei") << QStringList{"Eins", "", "", ""};
-    QTest::addRow("Latin-1 title, text after the terminator ignored")
-        << le32(3) + record(3, QByteArray("Gr\xfc\xdf" "e\0Rest", 10)) << QStringList{"Grüße", "", "", ""};
-    QTest::addRow("project-relative topic") << le32(3) + record(2, "Datei.chm::./a\\b.html")
-                                            << QStringList{"", "/a/b.html", "", ""};
+    QTest::addRow("Latin-1 title, text after the terminator ignored") << le32(3) + record(3, QByteArray("Gr\xfc\xdf"
+                                                                                                        "e\0Rest",
+                                                                                                        10))
+                                                                      << QStringList{"Grüße", "", "", ""};
+    QTest::addRow("project-relative topic")
+        << le32(3) + record(2, "Datei.chm::./a\\b.html") << QStringList{"", "/a/b.html", "", ""};
   }
   void system() {
     QFETCH(QByteArray, bytes);
@@ -112,12 +113,11 @@ class HelpDataTest : public QObject {
     QTest::addColumn<QStringList>("info");
     const QByteArray strings("\0Titel\0t.hhc\0t.hhk\0start.html\0", 30);
     QTest::addRow("all four") << windows(1, 7, 13, 19) << QStringList{"Titel", "/start.html", "/t.hhc", "/t.hhk"};
-    QTest::addRow("offsets past the strings") << windows(1, 30, 0xFFFFFFFF, 1u << 31)
-                                              << QStringList{"Titel", "", "", ""};
-    QTest::addRow("entry size past the record") << windows(1, 7, 13, 19).replace(4, 4, le32(0x7FFFFFFF))
-                                                << QStringList{"", "", "", ""};
-    QTest::addRow("entry too short") << windows(1, 7, 13, 19).replace(4, 4, le32(0x20))
-                                     << QStringList{"", "", "", ""};
+    QTest::addRow("offsets past the strings")
+        << windows(1, 30, 0xFFFFFFFF, 1u << 31) << QStringList{"Titel", "", "", ""};
+    QTest::addRow("entry size past the record")
+        << windows(1, 7, 13, 19).replace(4, 4, le32(0x7FFFFFFF)) << QStringList{"", "", "", ""};
+    QTest::addRow("entry too short") << windows(1, 7, 13, 19).replace(4, 4, le32(0x20)) << QStringList{"", "", "", ""};
     QTest::addRow("no entries") << windows(1, 7, 13, 19).replace(0, 4, le32(0)) << QStringList{"", "", "", ""};
     QTest::addRow("cut") << windows(1, 7, 13, 19).left(0x60) << QStringList{"", "", "", ""};
   }
@@ -134,9 +134,10 @@ class HelpDataTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("tooComplex");
     QTest::addRow("title and body")
-        << QByteArray("<html><head><title>Negative  Zeit</title><style>p{}</style></head>"
-                      "<body><h1>Neg&shy;ative</h1><p>Ergibt <b>Negative</b>\n Zeit.<script>x()</script></p>"
-                      "<p>Gr&uuml;&szlig;e</p></body></html>")
+        << QByteArray(
+               "<html><head><title>Negative  Zeit</title><style>p{}</style></head>"
+               "<body><h1>Neg&shy;ative</h1><p>Ergibt <b>Negative</b>\n Zeit.<script>x()</script></p>"
+               "<p>Gr&uuml;&szlig;e</p></body></html>")
         << "Negative Zeit"
         << "Neg&shy;ative Ergibt Negative Zeit. Grüße" << false;
     QTest::addRow("Latin-1 page") << QByteArray("<title>\xc4nderung</title><body>\xfc</body>") << "Änderung"
@@ -147,18 +148,21 @@ class HelpDataTest : public QObject {
     QTest::addRow("tables nested as deep as allowed")
         << ("<body>" + QByteArray("<table><tr><td>").repeated(kMaxPageTableDepth) + "x" +
             QByteArray("</td></tr></table>").repeated(kMaxPageTableDepth))
-        << "" << "x" << false;
+        << ""
+        << "x" << false;
     QTest::addRow("tables nested one deeper")
-        << ("<body>" + QByteArray("<table><tr><td>").repeated(kMaxPageTableDepth + 1) + "x") << "" << "" << true;
+        << ("<body>" + QByteArray("<table><tr><td>").repeated(kMaxPageTableDepth + 1) + "x") << ""
+        << "" << true;
     QTest::addRow("closed tables side by side")
         << ("<body>" + QByteArray("<table><tr><td>x</td></tr></table>").repeated(100)) << ""
         << QString("x ").repeated(100).trimmed() << false;
-    QTest::addRow("divs nested one too deep")
-        << ("<html>" + QByteArray("<div>").repeated(kMaxPageDepth) + "x") << "" << "" << true;
+    QTest::addRow("divs nested one too deep") << ("<html>" + QByteArray("<div>").repeated(kMaxPageDepth) + "x") << ""
+                                              << "" << true;
     QTest::addRow("a closing tag closes what was left open inside")
         << ("<html><body>" + QByteArray("<div><span><b>x</div>").repeated(1000) + "</body>") << ""
         << QString("x ").repeated(1000).trimmed() << false;
-    QTest::addRow("too large") << QByteArray(kMaxPageBytes + 1, 'x') << "" << "" << true;
+    QTest::addRow("too large") << QByteArray(kMaxPageBytes + 1, 'x') << ""
+                               << "" << true;
   }
   void page() {
     QFETCH(QByteArray, html);
