@@ -40,4 +40,6 @@ fuzz() {
 fuzz window_fuzz "$fuzzseconds" 512 "$root/fuzz/window.dict" "$root/fuzz/corpus/window"
 fuzz text_fuzz $((fuzzseconds / 3)) 256 "" "$root/fuzz/corpus/text"
 fuzz duration_fuzz $((fuzzseconds / 3)) 300 "$root/fuzz/duration/duration.dict" "$root/fuzz/duration/corpus"
+# The help viewer's readers, in a build of their own (they need Qt Core).
+TIVARO_FUZZ_SECONDS=$((fuzzseconds / 3)) bash "$root/scripts/fuzz_help.sh"
 echo "sanitizers: clean"

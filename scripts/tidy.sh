@@ -18,6 +18,7 @@ fi
 # The fuzzers build with clang, in a configuration of their own.
 cmake -S "$root" -B "$build/fuzz" -DCMAKE_CXX_COMPILER=clang++ -DTIVARO_BUILD_FUZZ=ON -DTIVARO_BUILD_GUI=OFF \
   -DTIVARO_BUILD_TESTS=OFF -DTIVARO_BUILD_BENCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake -S "$root/fuzz/help" -B "$build/fuzz-help" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
 # Findings in the project's own headers count too, in generated ones not.
 root_re=$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')
@@ -37,6 +38,7 @@ mapfile -t files < <(git ls-files '*.cpp')
 status=0
 for f in "${files[@]}"; do
   case $f in
+    fuzz/help/*) printf '%s\0%s\0' "$build/fuzz-help" "$f" ;;
     fuzz/*) printf '%s\0%s\0' "$build/fuzz" "$f" ;;
     *) printf '%s\0%s\0' "$build" "$f" ;;
   esac

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 #include "time/breakdown.h"
@@ -31,6 +32,12 @@ constexpr const char16_t* kSingular[kUnitCount] = {u"Sekunde", u"Minute", u"Stun
 constexpr const char16_t* kPlural[kUnitCount] = {u"Sekunden", u"Minuten", u"Stunden", u"Tage",
                                                  u"Wochen",   u"Monate",  u"Jahre"};
 
+Text joined(std::initializer_list<TextView> parts) {
+  Text out;
+  for (TextView p : parts) out += p;
+  return out;
+}
+
 void expectSeconds(const Text& t, const Unit& current, double seconds) {
   const auto got = parseDuration(t, current);
   if (!got || *got != seconds) fail("a text the program writes does not read back", t, seconds);
@@ -43,11 +50,11 @@ void programTextsReadBack(double s) {
       expectSeconds(field, u, s);
       const Text name = field == u"1" ? Text(kSingular[static_cast<std::size_t>(u.id)])
                                       : Text(kPlural[static_cast<std::size_t>(u.id)]);
-      expectSeconds(field + u" " + name, unit(UnitId::Second), s);
+      expectSeconds(joined({field, u" ", name}), unit(UnitId::Second), s);
     }
   }
   const BreakdownTexts b = breakdownTexts(s);
-  expectSeconds(b.years + u" Jahre " + b.months + u" Monate " + b.weeks + u" Wochen " + b.days + u" Tage " + b.hhmmss,
+  expectSeconds(joined({b.years, u" Jahre ", b.months, u" Monate ", b.weeks, u" Wochen ", b.days, u" Tage ", b.hhmmss}),
                 unit(UnitId::Hour), s);
 }
 

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -190,30 +189,7 @@ std::optional<QHash<QString, QByteArray>> parseObjects(const QByteArray& data) {
   return objects;
 }
 
-QString cString(const QByteArray& bytes, qsizetype from = 0) {
-  if (from < 0 || from >= bytes.size()) return {};
-  qsizetype end = bytes.indexOf('\0', from);
-  if (end < 0) end = bytes.size();
-  return decodeHelpText(bytes.mid(from, end - from)).trimmed();
-}
-
 }  // namespace
-
-QString decodeHelpText(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8(bytes);
-  if (utf8.hasError()) return QString::fromLatin1(bytes);
-  return text;
-}
-
-QString topicPath(QString local) {
-  local = local.trimmed();
-  if (const qsizetype sep = local.indexOf(QLatin1String("::")); sep >= 0) local = local.mid(sep + 2);
-  local.replace(u'\\', u'/');
-  while (local.startsWith(QLatin1String("./"))) local.remove(0, 2);
-  if (!local.startsWith(u'/')) local.prepend(u'/');
-  return local;
-}
 
 std::unique_ptr<ChmFile> ChmFile::open(const QString& path, Status& status) {
   const QFileInfo info(path);
@@ -240,8 +216,10 @@ std::unique_ptr<ChmFile> ChmFile::open(const QString& path, Status& status) {
 
   std::unique_ptr<ChmFile> chm(new ChmFile);
   chm->objects_ = std::move(*objects);
-  chm->readSystem();
-  if (chm->title_.isEmpty() || chm->defaultTopic_.isEmpty() || chm->contentsFile_.isEmpty()) chm->readWindows();
+  chm->info_ = parseSystemRecord(chm->read(QStringLiteral("/#SYSTEM")).data);
+  if (!chm->info_.isComplete())
+    chm->info_.complete(
+        parseWindowsRecord(chm->read(QStringLiteral("/#WINDOWS")).data, chm->read(QStringLiteral("/#STRINGS")).data));
   status = Status::Ok;
   return chm;
 }
@@ -250,45 +228,6 @@ ChmFile::Object ChmFile::read(const QString& path) const {
   const auto it = objects_.constFind(path.toLower());
   if (it == objects_.constEnd()) return {};
   return {Object::Result::Ok, *it};
-}
-
-// #SYSTEM: a version word, then records of code, length and data; 0 names the
-// contents file, 2 the default topic, 3 the title.
-void ChmFile::readSystem() {
-  const Object sys = read(QStringLiteral("/#SYSTEM"));
-  if (sys.result != Object::Result::Ok) return;
-  const QByteArray& b = sys.data;
-  for (qsizetype at = 4; at + 4 <= b.size();) {
-    const int code = int(le(b, at, 2));
-    const qsizetype len = qsizetype(le(b, at + 2, 2));
-    if (at + 4 + len > b.size()) break;
-    const QByteArray data = b.mid(at + 4, len);
-    if (code == 0 && contentsFile_.isEmpty())
-      contentsFile_ = cString(data);
-    else if (code == 2 && defaultTopic_.isEmpty())
-      defaultTopic_ = cString(data);
-    else if (code == 3 && title_.isEmpty())
-      title_ = cString(data);
-    at += 4 + len;
-  }
-  if (!contentsFile_.isEmpty()) contentsFile_ = topicPath(contentsFile_);
-  if (!defaultTopic_.isEmpty()) defaultTopic_ = topicPath(defaultTopic_);
-}
-
-// #WINDOWS: entry count and size, then the window types; their title, contents
-// file and default file are offsets into #STRINGS.
-void ChmFile::readWindows() {
-  const Object win = read(QStringLiteral("/#WINDOWS"));
-  const Object strings = read(QStringLiteral("/#STRINGS"));
-  if (win.result != Object::Result::Ok || strings.result != Object::Result::Ok || win.data.size() < 8) return;
-  const qsizetype entrySize = qsizetype(le(win.data, 4, 4));
-  if (le(win.data, 0, 4) == 0 || entrySize < 0x6C || 8 + entrySize > win.data.size()) return;
-  const auto string = [&](qsizetype field) { return cString(strings.data, qsizetype(le(win.data, 8 + field, 4))); };
-  if (title_.isEmpty()) title_ = string(0x14);
-  if (contentsFile_.isEmpty())
-    if (const QString s = string(0x60); !s.isEmpty()) contentsFile_ = topicPath(s);
-  if (defaultTopic_.isEmpty())
-    if (const QString s = string(0x68); !s.isEmpty()) defaultTopic_ = topicPath(s);
 }
 
 }  // namespace tivaro::shell

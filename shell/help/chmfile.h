@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+#include "shell/help/records.h"
+
 namespace tivaro::shell {
 
 class ChmFile {
@@ -30,24 +32,19 @@ class ChmFile {
 
   // From the file's #SYSTEM record, else its #WINDOWS entry; empty when absent.
   // Paths come back absolute ("/index.html").
-  QString title() const { return title_; }
-  QString defaultTopic() const { return defaultTopic_; }
-  QString contentsFile() const { return contentsFile_; }
+  QString title() const { return info_.title; }
+  QString defaultTopic() const { return info_.defaultTopic; }
+  QString contentsFile() const { return info_.contentsFile; }
+  QString indexFile() const { return info_.indexFile; }
+
+  // The paths of all objects, in lower case.
+  QStringList paths() const { return objects_.keys(); }
 
  private:
   ChmFile() = default;
-  void readSystem();
-  void readWindows();
 
   QHash<QString, QByteArray> objects_;  // by lower-case path: the format ignores case
-  QString title_, defaultTopic_, contentsFile_;
+  HelpFileInfo info_;
 };
-
-// Text stored in a help file: UTF-8 where it is valid, else Latin-1 (the
-// files of older compilers are in an 8-bit code page).
-QString decodeHelpText(const QByteArray& bytes);
-
-// "seite.html", "./seite.html", "Datei.chm::/seite.html" -> "/seite.html".
-QString topicPath(QString local);
 
 }  // namespace tivaro::shell

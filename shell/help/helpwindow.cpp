@@ -4,14 +4,24 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "shell/help/chmfile.h"
+#include "shell/help/pagetext.h"
+#include "shell/help/placement.h"
 #include "shell/help/sitemap.h"
 #include "shell/icons/icons.h"
 
@@ -30,29 +40,38 @@ QString messagePage(const QString& headline, const QString& detail) {
 // A non-null empty value: Qt would otherwise try to read the name from disk.
 QVariant nothing() { return QVariant(QByteArray("")); }
 
-void addEntries(QTreeWidgetItem* parent, QTreeWidget* tree, const QList<SitemapEntry>& entries) {
-  for (const SitemapEntry& e : entries) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    item->setText(0, e.name.isEmpty() ? e.local : e.name);
-    if (!e.local.isEmpty()) item->setData(0, kTopicRole, topicPath(e.local));
-    addEntries(item, tree, e.children);
+// The parser bounds the depth; the tree is still built without recursion.
+void addEntries(QTreeWidget* tree, const QList<SitemapEntry>& top) {
+  std::vector<std::pair<QTreeWidgetItem*, const QList<SitemapEntry>*>> todo{{nullptr, &top}};
+  while (!todo.empty()) {
+    const auto [parent, entries] = todo.back();
+    todo.pop_back();
+    for (const SitemapEntry& e : *entries) {
+      auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+      item->setText(0, e.name.isEmpty() ? e.local : e.name);
+      if (!e.local.isEmpty()) item->setData(0, kTopicRole, topicPath(e.local));
+      if (!e.children.isEmpty()) todo.emplace_back(item, &e.children);
+    }
   }
 }
 
-QTreeWidgetItem* findTopic(QTreeWidgetItem* item, const QString& path) {
-  const QString topic = item->data(0, kTopicRole).toString().section(u'#', 0, 0);
-  if (!topic.isEmpty() && topic.compare(path, Qt::CaseInsensitive) == 0) return item;
-  for (int i = 0; i < item->childCount(); ++i)
-    if (QTreeWidgetItem* found = findTopic(item->child(i), path)) return found;
-  return nullptr;
+// Index entries in file order; a sub-keyword is shown under its keyword, indented.
+void addKeywords(QListWidget* list, const QList<SitemapEntry>& top) {
+  std::vector<std::pair<const SitemapEntry*, int>> todo;
+  for (auto it = top.crbegin(); it != top.crend(); ++it) todo.emplace_back(&*it, 0);
+  while (!todo.empty()) {
+    const auto [e, level] = todo.back();
+    todo.pop_back();
+    auto* item =
+        new QListWidgetItem(QString(qsizetype{level} * 4, u' ') + (e->name.isEmpty() ? e->local : e->name), list);
+    if (!e->local.isEmpty()) item->setData(kTopicRole, topicPath(e->local));
+    for (auto it = e->children.crbegin(); it != e->children.crend(); ++it) todo.emplace_back(&*it, level + 1);
+  }
 }
 
-QString firstTopic(QTreeWidgetItem* item) {
-  if (QString t = item->data(0, kTopicRole).toString(); !t.isEmpty()) return t;
-  for (int i = 0; i < item->childCount(); ++i)
-    if (QString t = firstTopic(item->child(i)); !t.isEmpty()) return t;
-  return {};
-}
+constexpr const char* kTruncated =
+    "Das Inhaltsverzeichnis oder der Index der Hilfedatei ist zu groß oder zu tief "
+    "verschachtelt und wird nur gekürzt angezeigt.";
 
 }  // namespace
 
@@ -92,6 +111,11 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
   if (object.result == ChmFile::Object::Result::Ok) {
     // Pages stay bytes so their <meta charset> decides; style sheets are text.
     if (type == QTextDocument::StyleSheetResource) return decodeHelpText(object.data);
+    if (page && readPage(object.data).tooComplex)
+      return messagePage(QStringLiteral("Seite nicht angezeigt"),
+                         QStringLiteral("<p>Die Seite „%1“ ist zu groß oder zu tief verschachtelt, um sie "
+                                        "anzuzeigen.</p>")
+                             .arg(path.toHtmlEscaped()));
     return object.data;
   }
   if (page)
@@ -116,37 +140,74 @@ HelpWindow::HelpWindow() {
   contents_->setHeaderHidden(true);
   contents_->setColumnCount(1);
   contents_->header()->setStretchLastSection(true);
+
+  // Index and search: a line to type in above a list; Enter opens.
+  const auto listTab = [](const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint) {
+    auto* tab = new QWidget;
+    auto* box = new QVBoxLayout(tab);
+    box->setContentsMargins(2, 2, 2, 2);
+    edit = new QLineEdit;
+    edit->setObjectName(name + QStringLiteral("Text"));
+    edit->setPlaceholderText(hint);
+    edit->setClearButtonEnabled(true);
+    list = new QListWidget;
+    list->setObjectName(name + QStringLiteral("List"));
+    box->addWidget(edit);
+    box->addWidget(list);
+    return tab;
+  };
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName(QStringLiteral("navigation"));
+  tabs_->addTab(contents_, QStringLiteral("&Inhalt"));
+  tabs_->addTab(listTab(QStringLiteral("index"), indexFilter_, index_, QStringLiteral("Stichwort eingeben")),
+                QStringLiteral("I&ndex"));
+  tabs_->addTab(listTab(QStringLiteral("search"), searchText_, searchResults_, QStringLiteral("Suchbegriffe")),
+                QStringLiteral("&Suchen"));
   page_ = new HelpBrowser;
 
-  auto* splitter = new QSplitter(Qt::Horizontal);
-  splitter->setObjectName(QStringLiteral("splitter"));
-  splitter->addWidget(contents_);
-  splitter->addWidget(page_);
-  splitter->setStretchFactor(0, 0);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({230, 630});
-  splitter->setChildrenCollapsible(false);
-  setCentralWidget(splitter);
+  splitter_ = new QSplitter(Qt::Horizontal);
+  splitter_->setObjectName(QStringLiteral("splitter"));
+  splitter_->addWidget(tabs_);
+  splitter_->addWidget(page_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({230, 630});
+  splitter_->setChildrenCollapsible(false);
+  setCentralWidget(splitter_);
 
   QToolBar* bar = addToolBar(QStringLiteral("Navigation"));
-  bar->setObjectName(QStringLiteral("navigation"));
+  bar->setObjectName(QStringLiteral("toolbar"));
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Zurück"), page_,
                          &QTextBrowser::backward);
   forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Vorwärts"), page_,
                             &QTextBrowser::forward);
-  home_ = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Startseite"), page_,
-                         &QTextBrowser::home);
+  home_ = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("Startseite"), this,
+                         &HelpWindow::goToStart);
   back_->setObjectName(QStringLiteral("back"));
   forward_->setObjectName(QStringLiteral("forward"));
   home_->setObjectName(QStringLiteral("home"));
   back_->setShortcut(QKeySequence::Back);
   forward_->setShortcut(QKeySequence::Forward);
+  home_->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Home), QKeySequence(Qt::Key_F1)});
   back_->setEnabled(false);
   forward_->setEnabled(false);
+  // Toolbar buttons take no focus by default; every control is to be reached with Tab.
+  for (QAction* a : {back_, forward_, home_})
+    if (QWidget* button = bar->widgetForAction(a)) button->setFocusPolicy(Qt::TabFocus);
   connect(page_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
   connect(page_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+
+  auto* close = new QAction(QStringLiteral("Schließen"), this);
+  close->setObjectName(QStringLiteral("close"));
+  close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  auto* find = new QAction(QStringLiteral("Suchen"), this);
+  find->setObjectName(QStringLiteral("find"));
+  find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(find, &QAction::triggered, this, &HelpWindow::focusSearch);
+  addActions({close, find});
 
   connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
   connect(page_, &QTextBrowser::sourceChanged, this, &HelpWindow::selectContentsFor);
@@ -154,6 +215,12 @@ HelpWindow::HelpWindow() {
     if (!item) return;
     if (const QString topic = item->data(0, kTopicRole).toString(); !topic.isEmpty()) page_->setSource(topicUrl(topic));
   });
+  connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::filterIndex);
+  connect(indexFilter_, &QLineEdit::returnPressed, this, &HelpWindow::openIndexEntry);
+  connect(index_, &QListWidget::itemActivated, this, &HelpWindow::openIndexEntry);
+  connect(searchText_, &QLineEdit::textChanged, this, &HelpWindow::search);
+  connect(searchText_, &QLineEdit::returnPressed, this, &HelpWindow::openSearchResult);
+  connect(searchResults_, &QListWidget::itemActivated, this, &HelpWindow::openSearchResult);
 
   statusBar()->setObjectName(QStringLiteral("status"));
   resize(860, 600);
@@ -180,26 +247,23 @@ void HelpWindow::showFile(const QString& chmPath, const QString& topic) {
   activateWindow();
 }
 
-// Opens beside the window that asked for help, on the side with more room,
-// so the calculator stays in view; with too little room either side the
-// window manager places it.
+// Not shown yet, this window knows no frame; the caller's is the same kind.
 void HelpWindow::placeBeside(const QWidget* caller) {
-  if (!caller || !caller->screen()) return;
-  constexpr int kMinWidth = 480, kGap = 8;
-  const QRect screen = caller->screen()->availableGeometry();
+  const QScreen* screen = caller && caller->screen() ? caller->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  if (!caller) {  // nothing to keep in view: the window manager places it, inside the screen
+    resize(size().boundedTo(area.size()));
+    return;
+  }
   const QRect frame = caller->frameGeometry();
-  const int rightRoom = screen.right() - frame.right() - kGap;
-  const int leftRoom = frame.left() - screen.left() - kGap;
-  const int room = qMax(rightRoom, leftRoom);
-  if (room < kMinWidth) return;
-  // Not shown yet, this window knows no frame; the caller's is the same kind.
-  const int frameW = frame.width() - caller->width(), frameH = frame.height() - caller->height();
-  const int w = qMin(width(), room - frameW);
-  const int h = qMin(height(), screen.height() - frameH);
-  const int x = rightRoom >= leftRoom ? frame.right() + 1 + kGap : frame.left() - kGap - w - frameW;
-  const int y = qMax(screen.top(), qMin(frame.top(), screen.bottom() + 1 - h - frameH));
-  resize(w, h);
-  move(x, y);
+  const QSize extra = frame.size() - caller->size();
+  const QRect r = placeViewer(area, frame, extra, size());
+  resize(r.size() - extra);
+  move(r.topLeft());
+  // The list beside the page shrinks with a narrow window, the page keeps most.
+  const int listWidth = qMin(230, (r.width() - extra.width()) * 3 / 10);
+  splitter_->setSizes({listWidth, r.width() - extra.width() - listWidth});
 }
 
 void HelpWindow::load(const QString& path, const QString& topic) {
@@ -208,6 +272,13 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   page_->setFile(nullptr);
   chm_.reset();
   contents_->clear();
+  index_->clear();
+  indexFilter_->clear();
+  searchText_->clear();
+  searchResults_->clear();
+  searchPages_.clear();
+  searchRead_ = false;
+  start_.clear();
   page_->clearHistory();
   statusBar()->clearMessage();
 
@@ -226,18 +297,23 @@ void HelpWindow::load(const QString& path, const QString& topic) {
 
   setWindowTitle(chm_->title().isEmpty() ? QFileInfo(path).completeBaseName() : chm_->title());
   page_->setFile(chm_.get());
+  tabs_->show();
   fillContents();
-  const QString start = topic.isEmpty() ? startTopic() : topic;
-  if (start.isEmpty()) return showProblem(QStringLiteral("Die Hilfedatei enthält keine Startseite:"), path);
-  page_->setSource(topicUrl(start));
-  page_->clearHistory();  // home() is now the first page shown
+  fillIndex();
+  start_ = startTopic();
+  const QString first = topic.isEmpty() ? start_ : topic;
+  if (first.isEmpty()) return showProblem(QStringLiteral("Die Hilfedatei enthält keine Startseite:"), path);
+  page_->setSource(topicUrl(first));
+  page_->clearHistory();
 }
 
 void HelpWindow::showProblem(const QString& headline, const QString& path) {
   chm_.reset();
   page_->setFile(nullptr);
   contents_->clear();
-  contents_->hide();
+  index_->clear();
+  start_.clear();
+  tabs_->hide();
   setWindowTitle(QStringLiteral("Hilfe"));
   page_->setHtml(messagePage(QStringLiteral("Die Hilfe kann nicht angezeigt werden"),
                              QStringLiteral("<p>%1</p><p><code>%2</code></p>"
@@ -247,14 +323,114 @@ void HelpWindow::showProblem(const QString& headline, const QString& path) {
 
 void HelpWindow::fillContents() {
   contents_->clear();
-  const QString hhc = chm_->contentsFile();
-  if (!hhc.isEmpty()) {
+  if (const QString hhc = chm_->contentsFile(); !hhc.isEmpty()) {
     const ChmFile::Object object = chm_->read(hhc);
-    if (object.result == ChmFile::Object::Result::Ok)
-      addEntries(nullptr, contents_, parseSitemap(decodeHelpText(object.data)));
+    if (object.result == ChmFile::Object::Result::Ok) {
+      const Sitemap sitemap = parseSitemap(decodeHelpText(object.data));
+      addEntries(contents_, sitemap.entries);
+      if (sitemap.truncated) statusBar()->showMessage(QString::fromUtf8(kTruncated));
+    }
   }
   contents_->expandAll();
-  contents_->setVisible(contents_->topLevelItemCount() > 0);
+  tabs_->setTabVisible(0, contents_->topLevelItemCount() > 0);
+  if (contents_->topLevelItemCount() > 0) tabs_->setCurrentIndex(0);  // a new file opens at its contents
+}
+
+void HelpWindow::fillIndex() {
+  index_->clear();
+  if (const QString hhk = chm_->indexFile(); !hhk.isEmpty()) {
+    const ChmFile::Object object = chm_->read(hhk);
+    if (object.result == ChmFile::Object::Result::Ok) {
+      const Sitemap sitemap = parseSitemap(decodeHelpText(object.data));
+      addKeywords(index_, sitemap.entries);
+      if (sitemap.truncated) statusBar()->showMessage(QString::fromUtf8(kTruncated));
+    }
+  }
+  tabs_->setTabVisible(1, index_->count() > 0);
+  filterIndex(indexFilter_->text());
+}
+
+// Keeps the keywords that hold the text; the first that begins with it is chosen.
+void HelpWindow::filterIndex(const QString& text) {
+  const QString wanted = text.trimmed();
+  QListWidgetItem* chosen = nullptr;
+  for (int i = 0; i < index_->count(); ++i) {
+    QListWidgetItem* item = index_->item(i);
+    const QString keyword = item->text().trimmed();
+    item->setHidden(!keyword.contains(wanted, Qt::CaseInsensitive));
+    if (!chosen && !item->isHidden() && (wanted.isEmpty() || keyword.startsWith(wanted, Qt::CaseInsensitive)))
+      chosen = item;
+  }
+  for (int i = 0; !chosen && i < index_->count(); ++i)
+    if (!index_->item(i)->isHidden()) chosen = index_->item(i);
+  index_->setCurrentItem(chosen);
+  if (chosen) index_->scrollToItem(chosen);
+}
+
+void HelpWindow::openIndexEntry() {
+  const QListWidgetItem* item = index_->currentItem();
+  if (!item || item->isHidden()) return;
+  if (const QString topic = item->data(kTopicRole).toString(); !topic.isEmpty()) page_->setSource(topicUrl(topic));
+}
+
+// Every page of the file, read once: the file is small, its words fit in memory.
+void HelpWindow::search(const QString& text) {
+  searchResults_->clear();
+  const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+  if (words.isEmpty() || !chm_) return;
+  if (!searchRead_) {
+    searchRead_ = true;
+    QStringList paths = chm_->paths();
+    paths.sort();
+    for (const QString& path : paths) {
+      if (!path.endsWith(u".html") && !path.endsWith(u".htm")) continue;
+      PageText p = readPage(chm_->read(path).data);
+      if (p.tooComplex) continue;
+      searchPages_.push_back({path, p.title.isEmpty() ? path : p.title, std::move(p.text)});
+    }
+  }
+  // Pages that hold every word; those with the words side by side, and more
+  // often, come first.
+  const QString phrase = words.join(u' ');
+  std::vector<std::pair<qsizetype, const SearchPage*>> found;
+  for (const SearchPage& p : searchPages_) {
+    const auto holds = [&p](const QString& w) {
+      return p.text.contains(w, Qt::CaseInsensitive) || p.title.contains(w, Qt::CaseInsensitive);
+    };
+    if (!std::all_of(words.begin(), words.end(), holds)) continue;
+    found.emplace_back(
+        p.text.count(phrase, Qt::CaseInsensitive) + qsizetype{2} * p.title.contains(phrase, Qt::CaseInsensitive), &p);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [score, p] : found) {
+    auto* item = new QListWidgetItem(p->title, searchResults_);
+    item->setData(kTopicRole, p->path);
+  }
+  if (found.empty())
+    statusBar()->showMessage(QStringLiteral("Keine Seite enthält „%1“.").arg(phrase));
+  else
+    statusBar()->clearMessage();
+  searchResults_->setCurrentRow(0);
+}
+
+void HelpWindow::openSearchResult() {
+  const QListWidgetItem* item = searchResults_->currentItem();
+  if (!item) return;
+  page_->setSource(topicUrl(item->data(kTopicRole).toString()));
+  // The words found are marked on the page, the first brought into view.
+  const QStringList words = searchText_->text().simplified().split(u' ', Qt::SkipEmptyParts);
+  if (!words.isEmpty()) page_->find(words.join(u' ')) || page_->find(words.front());
+}
+
+void HelpWindow::goToStart() {
+  if (!start_.isEmpty()) page_->setSource(topicUrl(start_));
+}
+
+void HelpWindow::focusSearch() {
+  if (!chm_) return;
+  tabs_->setCurrentIndex(2);
+  searchText_->setFocus(Qt::ShortcutFocusReason);
+  searchText_->selectAll();
 }
 
 // The default topic the compiler recorded, else the first page of the table
@@ -264,8 +440,8 @@ QString HelpWindow::startTopic() const {
     return !t.isEmpty() && chm_->read(topicPath(t).section(u'#', 0, 0)).result != ChmFile::Object::Result::NotFound;
   };
   if (present(chm_->defaultTopic())) return chm_->defaultTopic();
-  for (int i = 0; i < contents_->topLevelItemCount(); ++i)
-    if (QString t = firstTopic(contents_->topLevelItem(i)); present(t)) return t;
+  for (QTreeWidgetItemIterator it(contents_); *it; ++it)
+    if (QString t = (*it)->data(0, kTopicRole).toString(); present(t)) return t;
   for (const char* name : {"/index.html", "/index.htm", "/default.html", "/default.htm"})
     if (present(QLatin1String(name))) return QLatin1String(name);
   return {};
@@ -285,13 +461,13 @@ void HelpWindow::followLink(const QUrl& link) {
 
 void HelpWindow::selectContentsFor(const QUrl& page) {
   const QString path = pathOf(page);
-  for (int i = 0; i < contents_->topLevelItemCount(); ++i) {
-    if (QTreeWidgetItem* item = findTopic(contents_->topLevelItem(i), path)) {
-      const QSignalBlocker quiet(contents_);
-      contents_->setCurrentItem(item);
-      contents_->scrollToItem(item);
-      return;
-    }
+  for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
+    const QString topic = (*it)->data(0, kTopicRole).toString().section(u'#', 0, 0);
+    if (topic.isEmpty() || topic.compare(path, Qt::CaseInsensitive) != 0) continue;
+    const QSignalBlocker quiet(contents_);
+    contents_->setCurrentItem(*it);
+    contents_->scrollToItem(*it);
+    return;
   }
 }
 

@@ -1,15 +1,20 @@
 #pragma once
-// The help viewer: the file's table of contents beside the page, pages,
-// pictures and style sheets read from the compiled help file, and nothing
-// ever fetched or opened from outside it.
+// The help viewer: the file's table of contents, keyword index and a search
+// over its pages beside the page, pages, pictures and style sheets read from
+// the compiled help file, and nothing ever fetched or opened from outside it.
 #include <QMainWindow>
 #include <QTextBrowser>
 #include <QUrl>
 #include <memory>
+#include <vector>
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class QListWidget;
+class QLineEdit;
+class QTabWidget;
 class QAction;
+class QSplitter;
 
 namespace tivaro::shell {
 
@@ -46,9 +51,20 @@ class HelpWindow final : public QMainWindow {
   void showFile(const QString& chmPath, const QString& topic);
 
  private:
+  struct SearchPage {
+    QString path, title, text;
+  };
+
   void load(const QString& path, const QString& topic);
   void showProblem(const QString& headline, const QString& path);
   void fillContents();
+  void fillIndex();
+  void filterIndex(const QString& text);
+  void openIndexEntry();
+  void search(const QString& text);
+  void openSearchResult();
+  void goToStart();
+  void focusSearch();
   QString startTopic() const;
   void followLink(const QUrl& link);
   void selectContentsFor(const QUrl& page);
@@ -56,11 +72,20 @@ class HelpWindow final : public QMainWindow {
 
   std::unique_ptr<ChmFile> chm_;
   QString path_;
+  QString start_;  // the page F1, Alt+Home and "Startseite" go to
+  QTabWidget* tabs_;
+  QSplitter* splitter_;
   QTreeWidget* contents_;
+  QLineEdit* indexFilter_;
+  QListWidget* index_;
+  QLineEdit* searchText_;
+  QListWidget* searchResults_;
   HelpBrowser* page_;
   QAction* back_;
   QAction* forward_;
   QAction* home_;
+  std::vector<SearchPage> searchPages_;  // read on the first search
+  bool searchRead_ = false;
   bool placed_ = false;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
-// The table of contents of a compiled help file: its .hhc sitemap, an HTML
-// list of <OBJECT type="text/sitemap"> entries nested by <UL>.
+// The table of contents and the keyword index of a compiled help file: its
+// .hhc and .hhk sitemaps, HTML lists of <OBJECT type="text/sitemap"> entries
+// nested by <UL>.
 #include <QList>
 #include <QString>
+
+#include "shell/help/htmlscan.h"
 
 namespace tivaro::shell {
 
@@ -12,13 +15,22 @@ struct SitemapEntry {
   QList<SitemapEntry> children;
 };
 
+struct Sitemap {
+  QList<SitemapEntry> entries;
+  bool truncated = false;  // entries beyond the limits below were left out
+};
+
+// No real contents list comes near these; beyond them a file is made to
+// harm, and the tree it gives is cut rather than built.
+constexpr int kMaxSitemapDepth = 32;
+constexpr int kMaxSitemapEntries = 20000;
+constexpr qsizetype kMaxSitemapChars = 16 << 20;
+
 // Tolerant of what help compilers and hand-written files leave out: missing
 // </LI>, upper or lower case, unquoted attribute values, entities. Entries
-// with neither name nor topic are dropped; unbalanced lists are closed at the end.
-QList<SitemapEntry> parseSitemap(const QString& hhc);
-
-// Decodes the HTML entities of an attribute value (&amp; &lt; &gt; &quot;
-// &apos; &nbsp;, the German letters and &#N; &#xN;).
-QString decodeEntities(const QString& text);
+// with neither name nor topic are dropped; unbalanced lists are closed at the
+// end. Entries deeper than kMaxSitemapDepth, after kMaxSitemapEntries or past
+// kMaxSitemapChars are left out.
+Sitemap parseSitemap(QStringView hhc);
 
 }  // namespace tivaro::shell

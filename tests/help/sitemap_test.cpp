@@ -2,9 +2,13 @@
 #include "shell/help/sitemap.h"
 
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "qt_test_main.h"
 
+using tivaro::shell::kMaxSitemapDepth;
+using tivaro::shell::kMaxSitemapEntries;
 using tivaro::shell::parseSitemap;
 using tivaro::shell::SitemapEntry;
 
@@ -62,11 +66,66 @@ class SitemapTest : public QObject {
         << "A=a.html";
     QTest::addRow("empty") << ""
                            << "";
+    // Broken markup: what is not a tag is text, and the scan goes on after it.
+    QTest::addRow("comment never closed hides nothing") << "<UL><!-- " + entry("A", "a.html") + "</UL>"
+                                                        << "A=a.html";
+    QTest::addRow("less-than sign in text") << "<UL>a < b <5 " + entry("A", "a.html") + "</UL>"
+                                            << "A=a.html";
+    QTest::addRow("tag never closed ends the list") << "<UL>" + entry("A", "a.html") + "<LI><OBJECT type="
+                                                    << "A=a.html";
+    QTest::addRow("quote never closed")
+        << "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"A><param name=\"Local\" "
+           "value=\"a.html\"></OBJECT></UL>"
+        << "=a.html";
+    QTest::addRow("entity without semicolon and unknown entity")
+        << "<UL>" + entry("a &amp b &foo; &#99999999; &#xD800;", "a.html") + "</UL>"
+        << "a &amp b &foo; &#99999999; &#xD800;=a.html";
   }
   void parses() {
     QFETCH(QString, hhc);
     QFETCH(QString, tree);
-    QCOMPARE(render(parseSitemap(hhc)), tree);
+    const auto sitemap = parseSitemap(hhc);
+    QCOMPARE(render(sitemap.entries), tree);
+    QVERIFY(!sitemap.truncated);
+  }
+
+  // Lists nested or long beyond all reason are cut where the limit lies, and say so.
+  void cutsAtTheLimits_data() {
+    QTest::addColumn<int>("levels");    // each a list holding one entry and the next level
+    QTest::addColumn<int>("siblings");  // entries side by side in the innermost list
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("truncated");
+    QTest::addRow("deepest allowed") << kMaxSitemapDepth << 1 << kMaxSitemapDepth << kMaxSitemapDepth << false;
+    QTest::addRow("one level too deep") << kMaxSitemapDepth + 1 << 1 << kMaxSitemapDepth << kMaxSitemapDepth << true;
+    QTest::addRow("fifty thousand levels") << 50000 << 1 << kMaxSitemapDepth << kMaxSitemapDepth << true;
+    QTest::addRow("as many entries as allowed") << 1 << kMaxSitemapEntries << 1 << kMaxSitemapEntries << false;
+    QTest::addRow("one entry too many") << 1 << kMaxSitemapEntries + 1 << 1 << kMaxSitemapEntries << true;
+  }
+  void cutsAtTheLimits() {
+    QFETCH(int, levels);
+    QFETCH(int, siblings);
+    QFETCH(int, depth);
+    QFETCH(int, count);
+    QFETCH(bool, truncated);
+    QString hhc;
+    for (int i = 1; i < levels; ++i) hhc += "<UL>" + entry(QString::number(i), "a.html");
+    hhc += "<UL>" + entry("x", "x.html").repeated(siblings) + QStringLiteral("</UL>").repeated(levels);
+    const auto sitemap = parseSitemap(hhc);
+    QCOMPARE(sitemap.truncated, truncated);
+    int deepest = 0, entries = 0;
+    std::vector<std::pair<const QList<SitemapEntry>*, int>> todo{{&sitemap.entries, 1}};
+    while (!todo.empty()) {
+      const auto [list, level] = todo.back();
+      todo.pop_back();
+      for (const SitemapEntry& e : *list) {
+        ++entries;
+        deepest = std::max(deepest, level);
+        todo.emplace_back(&e.children, level + 1);
+      }
+    }
+    QCOMPARE(deepest, depth);
+    QCOMPARE(entries, count);
   }
 };
 

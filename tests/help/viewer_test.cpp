@@ -4,13 +4,23 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "qt_test_main.h"
@@ -23,6 +33,9 @@ namespace {
 const QString kHelpFile = QStringLiteral(TIVARO_HELP_FILE);
 const QString kHelpProject = QStringLiteral(TIVARO_HELP_PROJECT);
 const QString kFixture = QStringLiteral(TIVARO_HELP_FIXTURE);
+const QString kFixtureDir = QStringLiteral(TIVARO_HELP_FIXTURE_DIR);
+const QString kChmcmd = QStringLiteral(TIVARO_CHMCMD);
+constexpr int kContentsDepthLimit = 32;  // the deepest the contents tree may get
 
 bool mapped(const char* name) {
   QFile maps(QStringLiteral("/proc/self/maps"));
@@ -54,6 +67,65 @@ QWidget* viewer() {
 QTextBrowser* page() { return viewer() ? viewer()->findChild<QTextBrowser*>(QStringLiteral("page")) : nullptr; }
 QTreeWidget* contents() { return viewer() ? viewer()->findChild<QTreeWidget*>(QStringLiteral("contents")) : nullptr; }
 QString pagePath() { return page()->source().path(); }
+template <typename T>
+T* control(const char* name) {
+  return viewer() ? viewer()->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+QString startPath() { return u'/' + projectOption(QStringLiteral("Default topic")); }
+
+// Compiles a help project whose contents list nests `levels` deep, from valid
+// sources. chmcmd itself walks the list recursively and needs a large stack.
+QString compileDeepContents(const QTemporaryDir& dir, int levels) {
+  for (const char* page : {"start.html", "ziel.html"})
+    if (!QFile::copy(kFixtureDir + u'/' + QLatin1String(page), dir.filePath(QLatin1String(page)))) return {};
+  QFile hhc(dir.filePath(QStringLiteral("tief.hhc")));
+  if (!hhc.open(QIODevice::WriteOnly)) return {};
+  hhc.write("<HTML><BODY>\n");
+  for (int i = 1; i <= levels; ++i)
+    hhc.write(QStringLiteral("<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Ebene %1\">"
+                             "<param name=\"Local\" value=\"%2\"></OBJECT>\n")
+                  .arg(i)
+                  .arg(i % 2 ? "start.html" : "ziel.html")
+                  .toUtf8());
+  hhc.write(QByteArray("</UL>").repeated(levels) + "\n</BODY></HTML>\n");
+  hhc.close();
+  QFile hhp(dir.filePath(QStringLiteral("tief.hhp")));
+  if (!hhp.open(QIODevice::WriteOnly)) return {};
+  hhp.write(
+      "[OPTIONS]\nCompiled file=tief.chm\nContents file=tief.hhc\nDefault topic=start.html\nTitle=Tief\n"
+      "Language=0x407 Deutsch (Deutschland)\n\n[FILES]\nstart.html\nziel.html\n");
+  hhp.close();
+  QProcess chmcmd;
+  chmcmd.setWorkingDirectory(dir.path());
+  chmcmd.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"),
+                QStringLiteral(R"sh(ulimit -s unlimited 2>/dev/null || ulimit -s "$(ulimit -Hs)"; exec "$0" "$@")sh"),
+                kChmcmd, QStringLiteral("tief.hhp")});
+  if (!chmcmd.waitForFinished(300000) || chmcmd.exitStatus() != QProcess::NormalExit || chmcmd.exitCode() != 0) {
+    qWarning("chmcmd: %s", chmcmd.readAll().constData());
+    return {};
+  }
+  const QString chm = dir.filePath(QStringLiteral("tief.chm"));
+  return QFileInfo(chm).size() > 0 ? chm : QString();
+}
+
+int depthOf(QTreeWidgetItem* item) {
+  int depth = 0;
+  for (; item; item = item->parent()) ++depth;
+  return depth;
+}
+
+// Presses Tab up to `limit` times and notes every widget the focus lands on.
+QSet<QWidget*> tabStops(int limit) {
+  QSet<QWidget*> seen;
+  for (int i = 0; i < limit; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) break;
+    seen.insert(focus);
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  return seen;
+}
 
 QList<QTreeWidgetItem*> allItems(QTreeWidget* tree) {
   QList<QTreeWidgetItem*> out;
@@ -260,6 +332,144 @@ class ViewerTest : public QObject {
     QCOMPARE(pagePath(), QStringLiteral("/ziel.html"));
     QCOMPARE(page()->source().fragment(), QStringLiteral("unten"));
     page()->backward();
+  }
+
+  // Each keyword of the index opens its page; typing filters, Enter opens the first match.
+  void indexFindsAKeyword() {
+    showHelp(kHelpFile, QString());
+    auto* tabs = control<QTabWidget>("navigation");
+    auto* filter = control<QLineEdit>("indexText");
+    auto* list = control<QListWidget>("indexList");
+    QVERIFY(tabs && filter && list);
+    QVERIFY(list->count() >= 10);
+    tabs->setCurrentIndex(1);
+    filter->setFocus();
+    filter->clear();
+    QTest::keyClicks(filter, QStringLiteral("negative z"));
+    int shown = 0;
+    for (int i = 0; i < list->count(); ++i) shown += !list->item(i)->isHidden();
+    QCOMPARE(shown, 1);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Negative Zeit"));
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCOMPARE(pagePath(), QStringLiteral("/negativ.html"));
+    QVERIFY(page()->toPlainText().contains(QStringLiteral("Negative Zeit")));
+    filter->clear();
+    QTest::keyClicks(filter, QStringLiteral("kein solches Stichwort"));
+    QVERIFY(!list->currentItem());
+    QTest::keyClick(filter, Qt::Key_Return);
+    QCOMPARE(pagePath(), QStringLiteral("/negativ.html"));
+  }
+
+  // The search finds the pages holding all words, the page about them first.
+  void searchFindsThePagesWithTheWords() {
+    showHelp(kHelpFile, QString());
+    QVERIFY(QTest::qWaitForWindowActive(viewer()));
+    page()->setFocus();
+    QTest::keyClick(page(), Qt::Key_F, Qt::ControlModifier);
+    auto* text = control<QLineEdit>("searchText");
+    auto* results = control<QListWidget>("searchList");
+    QVERIFY(text && results);
+    QCOMPARE(QApplication::focusWidget(), text);
+    QTest::keyClicks(text, QStringLiteral("negative zeit"));
+    QVERIFY(results->count() >= 3);
+    QCOMPARE(results->item(0)->text(), QStringLiteral("Negative Zeit und CE"));
+    QStringList titles;
+    for (int i = 0; i < results->count(); ++i) titles << results->item(i)->text();
+    QVERIFY2(titles.contains(QStringLiteral("Kopieren und Einfügen")), qPrintable(titles.join(u'|')));
+    QVERIFY(!titles.contains(QStringLiteral("Der Kalender")));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(pagePath(), QStringLiteral("/negativ.html"));
+    QCOMPARE(page()->textCursor().selectedText().toLower(), QStringLiteral("negative zeit"));
+    text->clear();
+    QTest::keyClicks(text, QStringLiteral("Zeit Xylophon"));
+    QCOMPARE(results->count(), 0);
+    QVERIFY(viewer()->findChild<QStatusBar*>()->currentMessage().contains(QStringLiteral("Xylophon")));
+  }
+
+  void keys_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("effect");
+    QTest::addRow("Esc") << QKeySequence(Qt::Key_Escape) << "closes";
+    QTest::addRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W) << "closes";
+    QTest::addRow("F1") << QKeySequence(Qt::Key_F1) << "start page";
+    QTest::addRow("Alt+Home") << QKeySequence(Qt::ALT | Qt::Key_Home) << "start page";
+    QTest::addRow("Ctrl+F") << QKeySequence(Qt::CTRL | Qt::Key_F) << "search";
+  }
+  // From every part of the window: the page, the contents, the index line.
+  void keys() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, effect);
+    for (const char* where : {"page", "contents", "indexText"}) {
+      showHelp(kHelpFile, QStringLiteral("tastatur.html"));
+      QPointer<QWidget> w = viewer();
+      QVERIFY(w);
+      QVERIFY(QTest::qWaitForWindowActive(w));
+      control<QTabWidget>("navigation")->setCurrentIndex(QByteArray(where) == "indexText" ? 1 : 0);
+      QWidget* target = control<QWidget>(where);
+      target->setFocus();
+      QCOMPARE(QApplication::focusWidget(), target);
+      QTest::keySequence(target, keys);
+      if (effect == u"closes") {
+        QTRY_VERIFY2(w.isNull(), where);  // closed and gone; the next call opens a new one
+        continue;
+      }
+      QVERIFY2(w && w->isVisible(), where);
+      if (effect == u"start page")
+        QCOMPARE(pagePath(), startPath());
+      else
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>("searchText"));
+    }
+  }
+
+  // Whichever tab is open, Tab reaches its controls, the tab bar, the page and the tool buttons.
+  void everyControlIsReachedWithTab() {
+    showHelp(kHelpFile, QString());
+    QVERIFY(QTest::qWaitForWindowActive(viewer()));
+    page()->setSource(QUrl(QStringLiteral("chm:/rechnen.html")));
+    page()->backward();  // both history buttons enabled
+    auto* tabs = control<QTabWidget>("navigation");
+    QList<QWidget*> always{tabs->tabBar(), page()};
+    for (const char* action : {"back", "forward", "home"}) {
+      QToolButton* button = nullptr;
+      for (QToolButton* b : viewer()->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->objectName() == QLatin1String(action)) button = b;
+      QVERIFY2(button && button->isEnabled(), action);
+      always << button;
+    }
+    const QList<QList<const char*>> perTab{{"contents"}, {"indexText", "indexList"}, {"searchText", "searchList"}};
+    for (int tab = 0; tab < 3; ++tab) {
+      tabs->setCurrentIndex(tab);
+      page()->setFocus();
+      const QSet<QWidget*> reached = tabStops(300);
+      QList<QWidget*> wanted = always;
+      for (const char* name : perTab[tab]) wanted << control<QWidget>(name);
+      for (QWidget* w : wanted)
+        QVERIFY2(reached.contains(w),
+                 qPrintable(QString("tab %1: %2").arg(tab).arg(w->objectName() + w->metaObject()->className())));
+    }
+  }
+
+  // A contents list nested 50000 levels deep, compiled from valid sources:
+  // the viewer opens it with the tree cut, says so, and the calculator lives on.
+  void deeplyNestedContentsAreCut() {
+    QTemporaryDir dir;
+    const QString chm = compileDeepContents(dir, 50000);
+    QVERIFY(!chm.isEmpty());
+    showHelp(chm, QString());
+    QCOMPARE(viewers().size(), 1);
+    QCOMPARE(pagePath(), QStringLiteral("/start.html"));
+    QVERIFY(contents()->isVisible());
+    int deepest = 0;
+    for (QTreeWidgetItem* item : allItems(contents())) deepest = qMax(deepest, depthOf(item));
+    QCOMPARE(deepest, kContentsDepthLimit);
+    QCOMPARE(allItems(contents()).size(), kContentsDepthLimit);
+    QVERIFY(viewer()->findChild<QStatusBar*>()->currentMessage().contains(QStringLiteral("gekürzt")));
+    // The entries still work.
+    QTreeWidgetItem* second = contents()->topLevelItem(0)->child(0);
+    contents()->setCurrentItem(second);
+    QCOMPARE(pagePath(), QStringLiteral("/ziel.html"));
+    showHelp(kHelpFile, QString());
+    QCOMPARE(pagePath(), startPath());
   }
 
   // A missing, cut-off or foreign file is named in the viewer; nothing crashes

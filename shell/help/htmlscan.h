@@ -1,0 +1,28 @@
+#pragma once
+// A single-pass reader for the HTML of help files: contents and index lists
+// and pages. It keeps no stack of its own and looks at every character a
+// bounded number of times, so no file can make it recurse or take more than
+// linear time.
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+namespace tivaro::shell {
+
+// Calls `onTag` for every tag outside comments, in order, with the element
+// name in lower case and the text between the name and '>'; `onText` (if set)
+// for the text between tags. A '<' not followed by a name is text; an
+// unterminated tag ends the scan. Stops early when a callback returns false.
+void scanHtml(QStringView html, const std::function<bool(bool closing, QStringView element, QStringView rest)>& onTag,
+              const std::function<bool(QStringView text)>& onText = {});
+
+// The attributes of a tag's rest: names in lower case, values entity-decoded.
+// Unquoted values and names without a value are accepted.
+QHash<QString, QString> tagAttributes(QStringView rest);
+
+// Decodes the HTML entities of a text (&amp; &lt; &gt; &quot; &apos; &nbsp;,
+// the German letters and &#N; &#xN;); unknown ones stay as written.
+QString decodeEntities(QStringView text);
+
+}  // namespace tivaro::shell

@@ -1,0 +1,23 @@
+#pragma once
+// What the viewer needs to know of a page before it shows or searches it:
+// its title, its words, and whether it is built so deep that laying it out
+// would exhaust the stack or take minutes (the text layout's time doubles
+// with every level of nested tables).
+#include <QByteArray>
+#include <QString>
+
+namespace tivaro::shell {
+
+constexpr int kMaxPageDepth = 64;      // nested elements
+constexpr int kMaxPageTableDepth = 8;  // nested tables
+constexpr qsizetype kMaxPageBytes = 4 << 20;
+
+struct PageText {
+  QString title;            // of <title>, blanks collapsed
+  QString text;             // the visible text of <body>, entities decoded, blanks collapsed
+  bool tooComplex = false;  // deeper or larger than the limits above: not to be shown
+};
+
+PageText readPage(const QByteArray& html);
+
+}  // namespace tivaro::shell

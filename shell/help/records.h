@@ -1,0 +1,32 @@
+#pragma once
+// The records of a compiled help file that name its parts: #SYSTEM, and the
+// window types of #WINDOWS with their texts in #STRINGS. Both are read in one
+// bounded pass over their bytes; nothing in them is trusted.
+#include <QByteArray>
+#include <QString>
+
+namespace tivaro::shell {
+
+struct HelpFileInfo {
+  // Paths come back absolute ("/index.html"); empty when absent.
+  QString title, defaultTopic, contentsFile, indexFile;
+  // Fills what is still empty from `other`.
+  void complete(const HelpFileInfo& other);
+  bool isComplete() const;
+};
+
+// #SYSTEM: a version word, then records of code, length and data.
+HelpFileInfo parseSystemRecord(const QByteArray& system);
+
+// #WINDOWS: entry count and size, then the window types; their texts are
+// offsets into #STRINGS. The first window type counts.
+HelpFileInfo parseWindowsRecord(const QByteArray& windows, const QByteArray& strings);
+
+// Text stored in a help file: UTF-8 where it is valid, else Latin-1 (the
+// files of older compilers are in an 8-bit code page).
+QString decodeHelpText(const QByteArray& bytes);
+
+// "seite.html", "./seite.html", "Datei.chm::/seite.html" -> "/seite.html".
+QString topicPath(QString local);
+
+}  // namespace tivaro::shell
