@@ -6,13 +6,14 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libchm-dev fp-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation locales
   xvfb xauth xdotool xclip openbox x11-xkb-utils x11-xserver-utils x11-apps
   xserver-xorg-core xserver-xorg-video-dummy
   python3 python3-xlib
+  at-spi2-core python3-pyatspi dbus qt6ct
   clang libclang-rt-14-dev clang-format
   desktop-file-utils appstream lintian dpkg-dev file man-db groff-base
 )
