@@ -94,9 +94,8 @@ class ThemeTest : public QObject {
       const QColor plain = framePixel(shot, *w, w->control(s.neighbour));
       QCOMPARE(input.name(), highlight.name());
       const double ratio = contrast(input, plain);
-      QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 against %2: %3:1")
-                                            .arg(input.name(), plain.name())
-                                            .arg(ratio, 0, 'f', 2)));
+      QVERIFY2(ratio >= 3.0,
+               qPrintable(QStringLiteral("%1 against %2: %3:1").arg(input.name(), plain.name()).arg(ratio, 0, 'f', 2)));
     }
   }
 
