@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "shell/window/mainwindow.h"
+#include "shell/window/translation.h"
 
 int main(int argc, char* argv[]) {
   // Qt 6.4 on X11 hands each window's pixels to the server in MIT-SHM
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   // for windows this small. A value the user set is left as it is.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   QApplication app(argc, argv);
+  tivaro::shell::installGermanTranslation(app);
   tivaro::shell::MainWindow window;
   window.show();
   return app.exec();

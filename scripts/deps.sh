@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libxkbcommon-dev libxkbcommon-x11-dev xkb-data
   libchm-dev fp-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -14,6 +14,7 @@ packages=(
   xvfb xauth xdotool xclip openbox x11-xkb-utils x11-xserver-utils x11-apps
   xserver-xorg-core xserver-xorg-video-dummy
   python3 python3-xlib
+  at-spi2-core python3-pyatspi dbus qt6ct
   clang libclang-rt-14-dev clang-format clang-tidy
   desktop-file-utils appstream lintian dpkg-dev file man-db groff-base
 )

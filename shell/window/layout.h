@@ -26,7 +26,8 @@ struct ControlSpec {
   Color backColor;
   bool start;  // buttons: enabled; indicators: visible
   std::string_view toolTip;
-  std::string_view spokenAs;  // accessible name: empty = caption; a row name = that label's caption
+  std::string_view spokenAs;  // accessible name: empty = caption; a row name = that label's caption;
+                              // an indicator: its unit as the decimal field's name ends in it
 };
 
 // Frames before their contents and the unit box before its indicators, so the

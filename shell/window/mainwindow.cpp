@@ -14,8 +14,10 @@
 #include <QStyle>
 
 #include "shell/icons/icons.h"
+#include "shell/window/accessibility.h"
 #include "shell/window/captionframe.h"
 #include "shell/window/clientarea.h"
+#include "shell/window/fieldlabel.h"
 #include "shell/window/indicatorlabel.h"
 
 namespace tivaro::shell {
@@ -33,6 +35,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
   // Title bar with minimise and close; no maximise, the layout does not scale.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+  installAccessibility();
 
   QFont font(QStringLiteral("Arial"));
   font.setPointSizeF(9.75);
@@ -101,6 +105,7 @@ void MainWindow::buildLayout() {
   // The client area holds the focus while no button has it, so Enter goes to
   // the default button; Qt would otherwise focus the first button on opening.
   client->setFocusPolicy(Qt::ClickFocus);
+  client->setAccessibleName(windowTitle());  // a screen reader names where the focus starts
   client->setFocus(Qt::OtherFocusReason);
 
   QFont keypadFont = font();
@@ -119,10 +124,11 @@ void MainWindow::buildLayout() {
       case Kind::Caption:
       case Kind::Panel:
       case Kind::Indicator: {
-        auto* label =
-            row.kind == Kind::Indicator ? new IndicatorLabel(caption, container) : new QLabel(caption, container);
+        QLabel* label = row.kind == Kind::Indicator ? new IndicatorLabel(caption, container)
+                        : row.kind == Kind::Field   ? new FieldLabel(caption, container)
+                                                    : new QLabel(caption, container);
         label->setTextFormat(Qt::PlainText);
-        if (row.kind == Kind::Field || row.kind == Kind::Panel) {
+        if (row.kind == Kind::Panel) {
           label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
           label->setLineWidth(1);
         }
@@ -157,17 +163,23 @@ void MainWindow::buildLayout() {
     if (const auto c = ctlByName(row.name)) view_.add(*c, w, row.kind, row.backColor);
   }
 
-  // Spoken names: a field is announced by its caption label, a button by its caption.
+  // Spoken names: a field is announced by its caption label, which labels it,
+  // a button by its caption.
   for (const ControlSpec& row : mainLayout()) {
     QWidget* w = byName.value(utf8(row.name));
+    const auto c = ctlByName(row.name);
     if (row.spokenAs.empty()) {
       if (row.kind == Kind::Button || row.kind == Kind::Graphical) w->setAccessibleName(utf8(row.caption));
-    } else if (const auto* label = qobject_cast<QLabel*>(byName.value(utf8(row.spokenAs)))) {
-      w->setAccessibleName(label->text());
+    } else if (auto* label = qobject_cast<QLabel*>(byName.value(utf8(row.spokenAs)))) {
+      label->setBuddy(w);
+      if (c) view_.setSpokenAs(*c, label->text());
+    } else if (row.kind == Kind::Indicator) {
+      if (c) view_.setSpokenAs(*c, utf8(row.spokenAs));
     } else {
       w->setAccessibleName(utf8(row.spokenAs));
     }
   }
+  view_.nameFields();
 
   auto* back = static_cast<QPushButton*>(control(Ctl::btnBack));
   back->setIcon(backArrowIcon());

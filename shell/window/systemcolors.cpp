@@ -1,5 +1,7 @@
 #include "shell/window/systemcolors.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace tivaro::shell {
@@ -38,7 +40,38 @@ constexpr SystemRoles kSystemRoles[] = {
     {QPalette::ToolTipBase, QPalette::ToolTipText},    // 24 tooltip background
 };
 
+constexpr double kFrameContrast = 3.0;
+
+double luminance(const QColor& c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+QColor mix(const QColor& a, const QColor& b, double t) {
+  auto m = [t](float x, float y) { return float(double(x) + (double(y) - double(x)) * t); };
+  return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()));
+}
+
 }  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor inputFrameColor(const QPalette& theme) { return theme.color(QPalette::Active, QPalette::Highlight); }
+
+QColor plainFrameColor(const QPalette& theme) {
+  const QColor hi = inputFrameColor(theme);
+  const QColor shade = theme.color(QPalette::Active, QPalette::Dark);
+  // Black or white, whichever lies farther from the highlight, is at least 4.5:1 from it.
+  const QColor far =
+      contrastRatio(hi, Qt::black) >= contrastRatio(hi, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+  constexpr int kSteps = 20;
+  QColor c = shade;
+  for (int i = 1; i <= kSteps && contrastRatio(c, hi) < kFrameContrast; ++i) c = mix(shade, far, double(i) / kSteps);
+  return c;
+}
 
 ColorPair resolveColor(Color code, const QPalette& theme) {
   if (code & 0x80000000u) {

@@ -15,4 +15,13 @@ struct ColorPair {
 
 ColorPair resolveColor(Color code, const QPalette& theme);
 
+// Contrast ratio of two colours by their relative luminance, 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// Field frames: the input field's in the theme's highlight colour; the other
+// fields' in the theme's dark shade, pushed toward black or white until it
+// stands at least 3:1 apart from the highlight.
+QColor inputFrameColor(const QPalette& theme);
+QColor plainFrameColor(const QPalette& theme);
+
 }  // namespace tivaro::shell

@@ -1,5 +1,6 @@
 #include "shell/window/viewadapter.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 
 #include "shell/help/help_launcher.h"
 #include "shell/info/frminfo.h"
+#include "shell/window/fieldlabel.h"
 #include "shell/window/systemcolors.h"
 
 namespace tivaro::shell {
@@ -19,12 +21,37 @@ namespace {
 QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
 Text toText(const QString& s) { return s.toStdU16String(); }
 
+bool isIndicator(Ctl c) {
+  return static_cast<std::size_t>(c) >= static_cast<std::size_t>(Ctl::lblASecond) &&
+         static_cast<std::size_t>(c) <= static_cast<std::size_t>(Ctl::lblAyear);
+}
+
 }  // namespace
 
 void ViewAdapter::add(Ctl c, QWidget* widget, Kind kind, Color backColor) {
   controls_[index(c)] = widget;
   kinds_[index(c)] = kind;
   colors_[index(c)] = backColor;
+}
+
+void ViewAdapter::setSpokenAs(Ctl c, const QString& spoken) { spoken_[index(c)] = spoken; }
+
+void ViewAdapter::nameFields() {
+  for (Ctl f : kFields) {
+    QString name = spoken_[index(f)];
+    if (f == Ctl::lblInputDecimal) {
+      for (std::size_t i = index(Ctl::lblASecond); i <= index(Ctl::lblAyear); ++i)
+        if (!controls_[i]->isHidden()) {
+          name += QStringLiteral(", ") + spoken_[i];
+          break;
+        }
+    }
+    QWidget* w = control(f);
+    if (w->accessibleName() == name) continue;
+    w->setAccessibleName(name);
+    QAccessibleEvent changed(w, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void ViewAdapter::paintBackColor(Ctl c) {
@@ -44,6 +71,7 @@ void ViewAdapter::paintBackColor(Ctl c) {
     w->setAutoFillBackground(true);
   }
   w->setPalette(pal);
+  if (auto* field = qobject_cast<FieldLabel*>(w)) field->setInput(colors_[index(c)] == kWindowBackground);
 }
 
 void ViewAdapter::paintAllBackColors() {
@@ -58,8 +86,12 @@ Text ViewAdapter::Caption(Ctl c) const {
 
 void ViewAdapter::setCaption(Ctl c, TextView text) {
   if (auto* label = qobject_cast<QLabel*>(control(c))) {
+    const QString old = label->text();
     label->setText(toQString(text));
-    if (kinds_[index(c)] == Kind::Field) label->setAccessibleDescription(label->text());
+    if (kinds_[index(c)] == Kind::Field && label->text() != old) {
+      QAccessibleTextUpdateEvent changed(label, 0, old, label->text());
+      QAccessible::updateAccessibility(&changed);
+    }
   } else if (auto* button = qobject_cast<QPushButton*>(control(c))) {
     button->setText(toQString(text));
   }
@@ -70,11 +102,22 @@ Color ViewAdapter::BackColor(Ctl c) const { return colors_[index(c)]; }
 void ViewAdapter::setBackColor(Ctl c, Color color) {
   if (colors_[index(c)] == color) return;
   colors_[index(c)] = color;
+  auto* field = qobject_cast<FieldLabel*>(control(c));
+  const bool wasInput = field && field->isInput();
   paintBackColor(c);
+  if (field && field->isInput() != wasInput) {
+    QAccessible::State selected;
+    selected.selected = true;
+    QAccessibleStateChangeEvent changed(field, selected);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 Bool16 ViewAdapter::Visible(Ctl c) const { return toBool16(!control(c)->isHidden()); }
-void ViewAdapter::setVisible(Ctl c, Bool16 visible) { control(c)->setVisible(visible != kFalse); }
+void ViewAdapter::setVisible(Ctl c, Bool16 visible) {
+  control(c)->setVisible(visible != kFalse);
+  if (isIndicator(c)) nameFields();
+}
 
 Bool16 ViewAdapter::Enabled(Ctl c) const { return toBool16(control(c)->isEnabled()); }
 void ViewAdapter::setEnabled(Ctl c, Bool16 enabled) {

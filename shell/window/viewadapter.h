@@ -2,6 +2,7 @@
 // The view operations the logic is written against, carried out on the main
 // window's widgets: texts, colour codes drawn in palette roles, enabled and
 // visible states, focus, message boxes, the clipboard and the other windows.
+#include <QString>
 #include <array>
 
 #include "calculator/view.h"
@@ -21,6 +22,12 @@ class ViewAdapter final : public View {
   // Registers the widget a control is drawn with, its kind and its start colour code.
   void add(Ctl c, QWidget* widget, Kind kind, Color backColor);
   QWidget* control(Ctl c) const { return controls_[index(c)]; }
+
+  // What a screen reader calls a control: a field by its caption label, a unit
+  // indicator by the unit's name as the decimal field's name ends in it.
+  void setSpokenAs(Ctl c, const QString& spoken);
+  // Names the fields; the decimal field's name follows the visible indicator.
+  void nameFields();
 
   // Draws a control's colour code with the window's current theme.
   void paintBackColor(Ctl c);
@@ -50,6 +57,7 @@ class ViewAdapter final : public View {
   std::array<QWidget*, kCtlCount> controls_{};
   std::array<Kind, kCtlCount> kinds_{};
   std::array<Color, kCtlCount> colors_{};
+  std::array<QString, kCtlCount> spoken_{};
 };
 
 }  // namespace tivaro::shell

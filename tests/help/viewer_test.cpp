@@ -281,6 +281,27 @@ class ViewerTest : public QObject {
     QVERIFY(css.contains(QStringLiteral("body")));
   }
 
+  // Every page takes the theme's colours: a dark theme gives a dark page with
+  // light text, so list bullets, which Qt draws in the text colour, stay visible.
+  void pagesFollowTheTheme() {
+    QPalette dark = page()->palette();
+    dark.setColor(QPalette::Base, QColor("#2a2a2a"));
+    dark.setColor(QPalette::Text, QColor("#f0f0f0"));
+    page()->setPalette(dark);
+    for (QTreeWidgetItem* item : allItems(contents())) {
+      contents()->setCurrentItem(item);
+      QTest::mouseClick(contents()->viewport(), Qt::LeftButton, {}, contents()->visualItemRect(item).center());
+      const QImage shot = page()->viewport()->grab().toImage();
+      QCOMPARE(shot.pixelColor(2, 2).name(), QString("#2a2a2a"));
+      for (QTextBlock b = page()->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+          QVERIFY2(it.fragment().charFormat().isAnchor() ||  // links in the theme's link colour
+                       !it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush),
+                   qPrintable(pagePath() + ": " + it.fragment().text()));
+    }
+    page()->setPalette(QPalette());
+  }
+
   void followsALinkToAnotherTopic() {
     page()->home();
     const QString start = pagePath();

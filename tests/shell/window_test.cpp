@@ -279,7 +279,7 @@ class WindowTest : public QObject {
     QTest::addRow("time") << "lblHhmmss"
                           << "Stunden:Minuten:Sekunden";
     QTest::addRow("decimal") << "lblInputDecimal"
-                             << "Dezimal";
+                             << "Dezimal, Sekunden";
     QTest::addRow("back") << "btnBack"
                           << "Rücktaste";
     QTest::addRow("unit") << "btnUnit"

@@ -1,0 +1,35 @@
+#include "shell/window/fieldlabel.h"
+
+#include <QPainter>
+
+#include "shell/window/systemcolors.h"
+
+namespace tivaro::shell {
+namespace {
+// Room for the thicker frame, so the text stays put when the input moves.
+constexpr int kFrameRoom = 2;
+}  // namespace
+
+FieldLabel::FieldLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setContentsMargins(kFrameRoom, kFrameRoom, kFrameRoom, kFrameRoom);
+}
+
+void FieldLabel::setInput(bool input) {
+  if (input_ == input) return;
+  input_ = input;
+  update();
+}
+
+void FieldLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  QPainter p(this);
+  const int t = input_ ? kFrameRoom : 1;
+  const QColor c = input_ ? inputFrameColor(palette()) : plainFrameColor(palette());
+  const QRect r = rect();
+  p.fillRect(QRect(r.left(), r.top(), r.width(), t), c);
+  p.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), c);
+  p.fillRect(QRect(r.left(), r.top(), t, r.height()), c);
+  p.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), c);
+}
+
+}  // namespace tivaro::shell

@@ -1,0 +1,123 @@
+// The input field's frame cue under light and dark themes, measured from the
+// pixels drawn, and Qt's own texts in German.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QStyle>
+#include <QTextBrowser>
+#include <cmath>
+
+#include "qt_test_main.h"
+#include "shell/window/translation.h"
+#include "window_driver.h"
+
+using namespace tivaro;
+using namespace tivaro::testing;
+
+namespace {
+
+// WCAG contrast ratio, 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+  auto lum = [](const QColor& c) {
+    auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+struct Scheme {
+  QColor window, base, button, dark, highlight;
+};
+
+QPalette paletteOf(const Scheme& s) {
+  QPalette p;
+  p.setColor(QPalette::Window, s.window);
+  p.setColor(QPalette::Base, s.base);
+  p.setColor(QPalette::Button, s.button);
+  p.setColor(QPalette::Dark, s.dark);
+  p.setColor(QPalette::Highlight, s.highlight);
+  return p;
+}
+
+// A colour scheme file as the desktop's Qt configuration tool writes it: the
+// active colours in the order of the palette roles.
+QPalette schemeFile(const QString& path) {
+  QSettings conf(path, QSettings::IniFormat);
+  const QStringList colors = conf.value(QStringLiteral("ColorScheme/active_colors")).toStringList();
+  QPalette p;
+  for (int role = 0; role < colors.size() && role < QPalette::NColorRoles; ++role)
+    p.setColor(QPalette::ColorRole(role), QColor(colors.at(role).trimmed()));
+  return p;
+}
+
+// The colour of a field's frame where it is drawn: the middle of its top edge.
+QColor framePixel(const QImage& shot, QWidget& window, QWidget* field) {
+  return shot.pixelColor(field->mapTo(&window, QPoint(field->width() / 2, 0)));
+}
+
+}  // namespace
+
+class ThemeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void inputFrame_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addRow("light, the style's own") << QApplication::style()->standardPalette();
+    // Base and button face nearly alike, as on common dark themes.
+    QTest::addRow("dark grey") << paletteOf({"#302f2e", "#3d3d3d", "#424245", "#302f2e", "#12608a"});
+    // Base and button face alike, highlight mid-grey-blue.
+    QTest::addRow("equal grey") << paletteOf({"#7f7f7f", "#7f7f7f", "#7f7f7f", "#7f7f7f", "#308cc6"});
+    QTest::addRow("black and yellow") << paletteOf({"#000000", "#000000", "#000000", "#ffffff", "#ffff00"});
+    QTest::addRow("light, pale highlight") << paletteOf({"#f0f0f0", "#ffffff", "#e1e1e1", "#a0a0a0", "#cce8ff"});
+    QTest::addRow("scheme file darker") << schemeFile(QStringLiteral("/usr/share/qt6ct/colors/darker.conf"));
+    QTest::addRow("scheme file dusk") << schemeFile(QStringLiteral("/usr/share/qt6ct/colors/dusk.conf"));
+  }
+  void inputFrame() {
+    QFETCH(QPalette, palette);
+    QVERIFY(palette.color(QPalette::Highlight).isValid());
+    auto w = openWindow();
+    w->setPalette(palette);
+    const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+
+    // At start the decimal field takes the input; after a field step the years field does.
+    struct Step {
+      const char* steps;
+      Ctl input, neighbour;
+    };
+    for (const Step& s : {Step{"", Ctl::lblInputDecimal, Ctl::lblHhmmss}, Step{"Tab", Ctl::lblYears, Ctl::lblMonths}}) {
+      run(*w, s.steps);
+      const QImage shot = w->grab().toImage();
+      const QColor input = framePixel(shot, *w, w->control(s.input));
+      const QColor plain = framePixel(shot, *w, w->control(s.neighbour));
+      QCOMPARE(input.name(), highlight.name());
+      const double ratio = contrast(input, plain);
+      QVERIFY2(ratio >= 3.0,
+               qPrintable(QStringLiteral("%1 against %2: %3:1").arg(input.name(), plain.name()).arg(ratio, 0, 'f', 2)));
+    }
+  }
+
+  void qtTextsInGerman() {
+    QVERIFY(shell::installGermanTranslation(*qApp));
+    auto w = openWindow();
+    auto* copy = w->findChild<QAction*>("mnueditcopy");
+    auto* paste = w->findChild<QAction*>("mnueditpaste");
+    QVERIFY(copy && paste);
+    QCOMPARE(copy->shortcut().toString(QKeySequence::NativeText), QString("Strg+C"));
+    QCOMPARE(paste->shortcut().toString(QKeySequence::NativeText), QString("Strg+V"));
+    // The help viewer's context menu is Qt's own.
+    QTextBrowser page;
+    page.setPlainText("Tivaro");
+    page.selectAll();
+    std::unique_ptr<QMenu> menu(page.createStandardContextMenu());
+    QStringList items;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) items << a->text().remove('&').section('\t', 0, 0);
+    QVERIFY2(items.contains("Kopieren") && items.contains("Alles auswählen"), qPrintable(items.join(" | ")));
+  }
+};
+
+TIVARO_QTEST_MAIN(ThemeTest)
+#include "theme_test.moc"
