@@ -84,7 +84,9 @@ std::optional<double> composeSeconds(TextView years, TextView months, TextView w
   if (!hms) return std::nullopt;
   s = *hms + s;
   if (!std::isfinite(s)) return std::nullopt;
-  return s;
+  // An operand is whole seconds, as a decimal one is: a fraction of a count
+  // (1,1 years) leaves binary residue that must not reach a result.
+  return roundHalfEven(s);
 }
 
 }  // namespace tivaro

@@ -67,6 +67,12 @@ TEST(Composition, ReadsTheFields) {
   EXPECT_EQ(composeSeconds(u"1", u"0", u"0", u"0", u"00:00:00"), 31536000);
   EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"1", u"01:30:00"), 86400 + 3600 + 30 * 60);
   EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"1,5", u"00:00:00"), 129600);
+  // Fractions leave no binary residue: the operand is whole seconds, halves to even.
+  EXPECT_EQ(composeSeconds(u"1,1", u"0", u"0", u"0", u"00:00:00"), 34689600);
+  EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"0,01", u"00:00:00"), 864);
+  EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"0", u"00:01:,5"), 60);
+  EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"0", u"00:00:1,"), 1);
+  EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"0,00001", u"00:00:00"), 1);
   EXPECT_FALSE(composeSeconds(u"Negative Zeit", u"0", u"0", u"0", u"00:00:00"));
   EXPECT_FALSE(composeSeconds(u"0", u"0", u"1,2,3", u"0", u"00:00:00"));
   EXPECT_FALSE(composeSeconds(u"9E+307", u"0", u"0", u"0", u"00:00:00"));  // not finite
