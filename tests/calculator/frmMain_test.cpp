@@ -214,13 +214,13 @@ TEST(Calculation, NegativeInACountFieldIsNotRead) {
   c.run("T 1 - 2 =");
   EXPECT_EQ(c.text(Ctl::lblYears), "Negative Zeit");
   const auto before = c.view.snapshot();
-  c.run("k9 k9 k9 k9 k9 k107 k108");  // on to lblHhmmss, then Tab, "+" and the separator
-  EXPECT_EQ(c.inputField(), Ctl::lblHhmmss);
-  const auto atTime = c.view.snapshot();
-  c.run("k9 k107");
-  EXPECT_EQ(c.view.snapshot(), atTime);
+  c.run("k9 k9 k9 k9 k9 k107 k108");  // Tab would strand the text where nothing reads it
+  EXPECT_EQ(c.inputField(), Ctl::lblYears);
+  EXPECT_EQ(c.view.snapshot(), before);
   EXPECT_TRUE(c.view.messages.empty());
-  EXPECT_NE(before, atTime) << "the Tab keys before did move the highlight";
+  c.run("k46 k9");  // cleared, the field step works again
+  EXPECT_EQ(c.text(Ctl::lblYears), "0");
+  EXPECT_EQ(c.inputField(), Ctl::lblMonths);
 }
 
 TEST(Warnings, LeaveEveryStateAsItWas) {
@@ -488,4 +488,77 @@ TEST(Clipboard, CopyPutsTheInputFieldOnTheClipboard) {
   EXPECT_EQ(c.view.clipboard, u"Negative Zeit");
   c.run("CE T T T T T copy");
   EXPECT_EQ(c.view.clipboard, u"00:00:00");
+}
+
+// Every text the program writes reads back, and no edit changes a value's size.
+TEST(Calculation, CompositionAndEditingStayReadable) {
+  const Row rows[] = {
+      // Fractions of counts are composed into whole seconds.
+      {"T k113 1 , 1 + =", "578160", "1|1|0|6|12:00:00", "mm"},
+      {"U T p1,1 + =", "578160", "1|1|0|6|12:00:00", "mm"},
+      {"k113 k9 p1,1 k107 k108", "578160", "1|1|0|6|12:00:00", "mm"},
+      {"T T T T k113 1 , 1 + =", "1584", "0|0|0|1|02:24:00", "mm"},
+      {"U T T T T p0,01 + =", "14,4", "0|0|0|0|00:14:24", "mm"},
+      {"U k9 k9 k9 k9 p0,01 k107 k108", "14,4", "0|0|0|0|00:14:24", "mm"},
+      // A fraction of a second in a pasted time text, halves to even.
+      {"T T T T T p00:01:,5 + =", "60", "0|0|0|0|00:01:00", "ss"},
+      {"T T T T T p00:00:,5 =", "0", "0|0|0|0|00:00:00", "ss"},
+      {"U T T T T T p00:01:,5 T", "1", "0|0|0|0|00:01:,5", "mm"},
+      {"U U T T T T p0,01 T T", "0,24", "0|0|0|0,01|00:00:00", "hh"},
+      // A number in exponent form is replaced, never cut or extended.
+      {"1 U U U U U U <", "0", "0|0|0|0|00:00:01", "YY"},
+      {"1 U U U U U U 5", "5", nullptr, "YY"},
+      {"1 U U U U U U ,", "0,", nullptr, "YY"},
+      {"1 U U U U U U , 5 + =", "0,5", "0|6|0|2|12:00:00", "YY"},
+      {"k49 k113 k113 k113 k113 k113 k113 k8", "0", nullptr, "YY"},
+      {"k49 k113 k113 k113 k113 k113 k113 k8 k8", "0", nullptr, "YY"},
+      {"k49 k113 k113 k113 k113 k113 k113 k53", "5", nullptr, "YY"},
+      {"k49 k113 k113 k113 k113 k113 k113 k110", "0,", nullptr, "YY"},
+      {"1 + U U U U U U = <", "0", "0|0|0|0|00:00:01", "YY"},
+      {"p1E+15 5", "5", nullptr, "ss"},
+      {"p1E+15 k8", "0", nullptr, "ss"},
+      {"p1e5 <", "0", nullptr, "ss"},
+      {"T p1E+15 7", "0", "7|0|0|0|00:00:00", "ss"},
+      {"T p1E+15 k8", "0", "0|0|0|0|00:00:00", "ss"},
+      // Plain texts are still edited character by character.
+      {"U 1 2 , 5 < <", "12", nullptr, "mm"},
+  };
+  for (const Row& r : rows) check(r);
+
+  // Leaving the time field, the composed operand itself is whole.
+  Calculator c;
+  c.run("U U T T T T p0,01 T T");
+  EXPECT_EQ(c.form.dblSeconds, 864);
+}
+
+// The negative-result text is never edited and never left behind; clearing
+// is the way out.
+TEST(Calculation, NegativeResultTextIsNotEdited) {
+  const char* setups[] = {"2 0 - 5 0 =", "T 1 - 2 =", "T T T T T 0 0 : 0 0 : 0 1 - 0 0 : 0 0 : 0 2 ="};
+  const char* triggers[] = {"<", "k8", "k53", "k96", "k188", "k110", "k16s1", "k9", "k113", "5 , : T U"};
+  for (const char* setup : setups) {
+    for (const char* trigger : triggers) {
+      Calculator c;
+      c.run(setup);
+      const Ctl field = *c.inputField();
+      ASSERT_EQ(c.text(field), "Negative Zeit") << setup;
+      const auto before = c.view.snapshot();
+      const Text unit = c.form.strUniton;
+      c.run(trigger);
+      EXPECT_EQ(c.view.snapshot(), before) << setup << " / " << trigger;
+      EXPECT_EQ(c.form.strUniton, unit) << setup << " / " << trigger;
+      EXPECT_TRUE(c.view.messages.empty()) << setup << " / " << trigger;
+    }
+    Calculator c;
+    c.run(setup);
+    const Ctl field = *c.inputField();
+    c.run("k46");
+    EXPECT_EQ(c.text(field), field == Ctl::lblHhmmss ? "00:00:00" : "0") << setup;
+    EXPECT_EQ(c.view.Enabled(Ctl::btnSum), kFalse) << "the keypad stays locked";
+    c.run("k53");
+    EXPECT_EQ(c.text(field), "5") << setup;
+    c.run("k27");
+    Calculator fresh;
+    EXPECT_EQ(c.view.snapshot(), fresh.view.snapshot()) << setup;
+  }
 }
