@@ -27,6 +27,12 @@ TextView trimmed(TextView t) {
   return t;
 }
 
+// A number in exponent form cannot be edited character by character: cutting
+// or extending its exponent changes the value by orders of magnitude.
+bool isExponentForm(TextView t) { return t.find_first_of(u"Ee") != TextView::npos; }
+
+const char16_t* zeroTextOf(Ctl field) { return field == Ctl::lblHhmmss ? kZeroTime : kZeroText; }
+
 }  // namespace
 
 caculate& frmMain::calc() {
@@ -82,6 +88,12 @@ void frmMain::pressFlash(Ctl button, auto&& edit) {
   view_.setBackColor(button, before);
 }
 
+bool frmMain::showsNegative() {
+  std::optional<Ctl> field;
+  calc().controlControl(field);
+  return field && view_.Caption(*field) == kNegativeTime;
+}
+
 void frmMain::moveFocusToSum() {
   // "=" is disabled only after a negative result; the focus then stays.
   if (view_.Enabled(Ctl::btnSum) == kTrue) view_.SetFocus(Ctl::btnSum);
@@ -89,11 +101,12 @@ void frmMain::moveFocusToSum() {
 
 void frmMain::btnLetter_Click(std::int16_t Index) {
   const auto button = btnLetter(Index);
-  if (!button) return;
+  if (!button || showsNegative()) return;
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
   Text text = view_.Caption(*field);
+  if (isExponentForm(text)) text = zeroTextOf(*field);
   if ((text == kZeroText && *field != Ctl::lblHhmmss) || text == kZeroTime) text.clear();
   pressFlash(*button, [&] {
     text.push_back(static_cast<char16_t>(u'0' + Index));
@@ -103,23 +116,28 @@ void frmMain::btnLetter_Click(std::int16_t Index) {
 }
 
 void frmMain::btnDecimalpoint_Click() {
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
-  pressFlash(Ctl::btnDecimalpoint, [&] { view_.setCaption(*field, view_.Caption(*field) + u","); });
-  moveFocusToSum();
-}
-
-void frmMain::btnDoublepoint_Click() {
-  pressFlash(Ctl::btnDoublepoint, [&] { view_.setCaption(Ctl::lblHhmmss, view_.Caption(Ctl::lblHhmmss) + u":"); });
-}
-
-void frmMain::btnBack_Click() {
+  if (showsNegative()) return;
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
   Text text = view_.Caption(*field);
-  if (text.size() > 1) {
+  if (isExponentForm(text)) text = zeroTextOf(*field);
+  pressFlash(Ctl::btnDecimalpoint, [&] { view_.setCaption(*field, text + u","); });
+  moveFocusToSum();
+}
+
+void frmMain::btnDoublepoint_Click() {
+  if (showsNegative()) return;
+  pressFlash(Ctl::btnDoublepoint, [&] { view_.setCaption(Ctl::lblHhmmss, view_.Caption(Ctl::lblHhmmss) + u":"); });
+}
+
+void frmMain::btnBack_Click() {
+  if (showsNegative()) return;
+  std::optional<Ctl> field;
+  calc().controlControl(field);
+  if (!field) return;
+  Text text = view_.Caption(*field);
+  if (text.size() > 1 && !isExponentForm(text)) {
     // A character outside the BMP is two code units; remove it whole.
     std::size_t cut = 1;
     if (text.size() >= 2 && text.back() >= 0xDC00 && text.back() < 0xE000 && text[text.size() - 2] >= 0xD800 &&
@@ -178,6 +196,7 @@ std::optional<double> frmMain::decimalFieldSeconds(const Unit& u) {
 }
 
 void frmMain::btnUnit_Click() {
+  if (showsNegative()) return;
   const Text code = strUniton;
   const Unit* u = findUnit(code);
   if (!u) return;
@@ -191,6 +210,9 @@ void frmMain::btnUnit_Click() {
 }
 
 void frmMain::btnTab_Click() {
+  // Leaving the result text behind would strand it where no operation can
+  // read it; only clearing gets out of it.
+  if (showsNegative()) return;
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;

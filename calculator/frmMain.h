@@ -73,6 +73,7 @@ class frmMain {
   double switchUnit(UnitId id, double seconds);
   void pressFlash(Ctl button, auto&& edit);
   void moveFocusToSum();
+  bool showsNegative();  // the input field holds the negative-result text
 
   View& view_;
   std::unique_ptr<caculate> caculate1;

@@ -47,13 +47,16 @@ void breakdownBack(double seconds) {
   for (const Text* t : {&b.years, &b.months, &b.weeks, &b.days})
     if (!isNumeric(*t)) fail("count text of the breakdown unreadable", seconds, *t);
   const Breakdown parts = breakDown(seconds);
-  // Whole seconds up to 2^53: every step of the cascade is exact.
-  if (seconds >= 0 && seconds == std::trunc(seconds) && seconds <= 9007199254740992.0) {
+  // Whole seconds of any size: the parts are those of the exact value.
+  if (seconds >= 0 && seconds == std::trunc(seconds)) {
     if (!(parts.months <= 12 && parts.weeks <= 4 && parts.days <= 6 && parts.hours <= 23 && parts.minutes <= 59 &&
           parts.seconds <= 59 && parts.months >= 0 && parts.weeks >= 0 && parts.days >= 0 && parts.hours >= 0 &&
           parts.minutes >= 0 && parts.seconds >= 0))
       fail("breakdown part out of range", seconds, b.hhmmss);
     if (!isTimeText(b.hhmmss)) fail("breakdown time text fails the time check", seconds, b.hhmmss);
+  }
+  // Up to 2^53 every step of the cascade is exact.
+  if (seconds >= 0 && seconds == std::trunc(seconds) && seconds <= 9007199254740992.0) {
     const auto composed = composeSeconds(b.years, b.months, b.weeks, b.days, b.hhmmss);
     if (!composed || *composed != seconds) fail("breakdown does not compose back exactly", seconds, b.hhmmss);
   }

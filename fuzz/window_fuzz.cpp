@@ -15,6 +15,7 @@
 //   V         "Einfügen" of whatever the clipboard holds
 //   i         "Info" (the window is activated again afterwards)
 //   h         "Hilfe"
+#include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -113,6 +114,35 @@ bool isWrittenText(Ctl field, const Text& t) {
   return isNumeric(t);
 }
 
+// The negative-result text stands whole or not at all: never extended, never
+// cut down to a part of itself.
+bool isEditedNegative(const Text& t) {
+  if (t == kNegativeTime) return false;
+  return t.find(kNegativeTime) != Text::npos || (t.size() >= 3 && TextView(kNegativeTime).starts_with(t));
+}
+
+// A text the program takes again: the time text passes the time check, every
+// other field the reading rule.
+bool isReadable(Ctl field, const Text& t) { return field == Ctl::lblHhmmss ? isTimeText(t) : isNumeric(t); }
+
+using FieldSet = std::bitset<kCtlCount>;
+
+// After an operation on numbers that warned of nothing and left both seconds
+// values non-negative, every field reads again, but for the texts that no
+// check vouches for (typed since, or written from a negative value).
+const char* unreadableAfterNumbers(Kind k, const State& s, const State& before, int messages,
+                                   const FieldSet& unvouched) {
+  for (Ctl c : kFields)
+    if (isEditedNegative(s.d.caption[static_cast<std::size_t>(c)])) return "Negative Zeit edited into another text";
+  if (k != Kind::Numbers || messages > 0 || s == before) return nullptr;
+  if (!(s.v.dblSeconds >= 0 && s.v.dblSeconds1 >= 0)) return nullptr;
+  for (Ctl c : kFields) {
+    const std::size_t f = static_cast<std::size_t>(c);
+    if (!unvouched.test(f) && !isReadable(c, s.d.caption[f])) return "a field the program cannot read again";
+  }
+  return nullptr;
+}
+
 class Run {
  public:
   Run() {
@@ -207,6 +237,14 @@ class Run {
     if (k == Kind::Clear && !(s == start)) broken("CE did not give the start state");
     if (!before) return;
 
+    // Program writes from non-negative values and checked pastes are vouched
+    // for; entry editing and writes from a negative value are not.
+    const bool vouched = k == Kind::Paste || (k != Kind::Edit && s.v.dblSeconds >= 0 && s.v.dblSeconds1 >= 0);
+    for (Ctl c : kFields)
+      if (view.written.test(ix(c))) unvouched.set(ix(c), !vouched);
+    if (const char* what = unreadableAfterNumbers(k, s, *before, static_cast<int>(view.messages.size()), unvouched))
+      broken(what);
+
     // A warning leaves every state as it was.
     if (!view.messages.empty() && !(s == *before)) broken("state changed by an operation that warned");
 
@@ -256,6 +294,7 @@ class Run {
   frmMain form{view};
   State start;
   Kind kind = Kind::Quiet;
+  FieldSet unvouched;
 };
 
 std::int16_t keyFor(std::uint8_t x) {

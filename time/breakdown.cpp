@@ -19,10 +19,15 @@ constexpr double kSecondsPerYear = unit(UnitId::Year).factor;
 Breakdown breakDown(double t) {
   Breakdown b;
   b.years = fix(t / kSecondsPerYear);
-  const double whole = b.years * kSecondsPerYear;
-  // Near the largest double the product alone overflows; the fused form
-  // gives the same remainder without the infinite step in between.
-  double r = std::isfinite(whole) ? t - whole : std::fma(-b.years, kSecondsPerYear, t);
+  // The exact remainder. Beyond 2^53 seconds the product years × year is
+  // rounded, and the difference could fall below zero or above a year, which
+  // wrote negative parts; below it this is the same as t − years × year.
+  double r = std::fmod(t, kSecondsPerYear);
+  // There the rounded quotient can also be one year too many where the
+  // remainder is nearly a year; the exact difference tells.
+  const double left = std::fma(-b.years, kSecondsPerYear, t);
+  if (t > 0 && left < 0) b.years -= 1;
+  if (t < 0 && left > 0) b.years += 1;
   // Each stage runs only while something is left; later parts then stay 0.
   struct Stage {
     double* part;
@@ -84,7 +89,9 @@ std::optional<double> composeSeconds(TextView years, TextView months, TextView w
   if (!hms) return std::nullopt;
   s = *hms + s;
   if (!std::isfinite(s)) return std::nullopt;
-  return s;
+  // An operand is whole seconds, as a decimal one is: a fraction of a count
+  // (1,1 years) leaves binary residue that must not reach a result.
+  return roundHalfEven(s);
 }
 
 }  // namespace tivaro

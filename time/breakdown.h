@@ -25,8 +25,8 @@ BreakdownTexts breakdownTexts(double seconds);
 // No value when a group cannot be read.
 std::optional<double> timeTextSeconds(TextView time);
 
-// The five time fields composed into seconds; no value when a text cannot be
-// read or the sum is not finite.
+// The five time fields composed into whole seconds (halves to even); no value
+// when a text cannot be read or the sum is not finite.
 std::optional<double> composeSeconds(TextView years, TextView months, TextView weeks, TextView days, TextView hhmmss);
 
 }  // namespace tivaro

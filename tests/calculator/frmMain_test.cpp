@@ -66,9 +66,9 @@ struct Calculator {
   // shift state; the codes are the virtual-key codes the window sends.
   void key(std::string name) {
     static const std::pair<const char*, std::int16_t> kKeys[] = {
-        {"Back", 8}, {"Tab", 9},   {"Enter", 13}, {"Shift", 16},  {"Esc", 27},  {"Del", 46},  {"A", 65},
-        {"KP3", 99}, {"KP*", 106}, {"KP+", 107},  {"KPSep", 108}, {"KP-", 109}, {"KP,", 110}, {"KP/", 111},
-        {"F1", 112}, {"F2", 113},  {"+", 187},    {",", 188},     {"-", 189}};
+        {"Back", 8},  {"Tab", 9},  {"Enter", 13}, {"Shift", 16}, {"Esc", 27},    {"Del", 46},  {"A", 65},
+        {"KP0", 96},  {"KP3", 99}, {"KP*", 106},  {"KP+", 107},  {"KPSep", 108}, {"KP-", 109}, {"KP,", 110},
+        {"KP/", 111}, {"F1", 112}, {"F2", 113},   {"+", 187},    {",", 188},     {"-", 189}};
     std::int16_t shift = 0;
     for (auto [prefix, bit] : {std::pair{"Shift+", 1}, std::pair{"Ctrl+", 2}, std::pair{"Alt+", 4}})
       if (name.starts_with(prefix) && name.size() > std::strlen(prefix)) {
@@ -227,13 +227,13 @@ TEST(Calculation, NegativeInACountFieldIsNotRead) {
   c.run("Tab 1 - 2 =");
   EXPECT_EQ(c.text(Ctl::lblYears), "Negative Zeit");
   const auto before = c.view.d;
-  c.run("key:Tab*5 key:KP+ key:KPSep");  // on to lblHhmmss, then Tab, "+" and the separator
-  EXPECT_EQ(c.inputField(), Ctl::lblHhmmss);
-  const auto atTime = c.view.d;
-  c.run("key:Tab key:KP+");
-  EXPECT_EQ(c.view.d, atTime);
+  c.run("key:Tab*5 key:KP+ key:KPSep");  // Tab would strand the text where nothing reads it
+  EXPECT_EQ(c.inputField(), Ctl::lblYears);
+  EXPECT_EQ(c.view.d, before);
   EXPECT_TRUE(c.view.messages.empty());
-  EXPECT_NE(before, atTime) << "the Tab keys before did move the highlight";
+  c.run("key:Del key:Tab");  // cleared, the field step works again
+  EXPECT_EQ(c.text(Ctl::lblYears), "0");
+  EXPECT_EQ(c.inputField(), Ctl::lblMonths);
 }
 
 TEST(SharedCases, Calculations) {
@@ -486,4 +486,78 @@ TEST(Clipboard, CopyPutsTheInputFieldOnTheClipboard) {
   EXPECT_EQ(c.view.clipboard, u"Negative Zeit");
   c.run("CE Tab*5 copy");
   EXPECT_EQ(c.view.clipboard, u"00:00:00");
+}
+
+// Every text the program writes reads back, and no edit changes a value's size.
+TEST(Calculation, CompositionAndEditingStayReadable) {
+  const Row rows[] = {
+      // Fractions of counts are composed into whole seconds.
+      {"Tab key:F2 1 , 1 + =", "578160", "1|1|0|6|12:00:00", "mm"},
+      {"Einheit Tab paste:1,1 + =", "578160", "1|1|0|6|12:00:00", "mm"},
+      {"key:F2 key:Tab paste:1,1 key:KP+ key:KPSep", "578160", "1|1|0|6|12:00:00", "mm"},
+      {"Tab Tab Tab Tab key:F2 1 , 1 + =", "1584", "0|0|0|1|02:24:00", "mm"},
+      {"Einheit Tab Tab Tab Tab paste:0,01 + =", "14,4", "0|0|0|0|00:14:24", "mm"},
+      {"Einheit key:Tab key:Tab key:Tab key:Tab paste:0,01 key:KP+ key:KPSep", "14,4", "0|0|0|0|00:14:24", "mm"},
+      // A fraction of a second in a pasted time text, halves to even.
+      {"Tab Tab Tab Tab Tab paste:00:01:,5 + =", "60", "0|0|0|0|00:01:00", "ss"},
+      {"Tab Tab Tab Tab Tab paste:00:00:,5 =", "0", "0|0|0|0|00:00:00", "ss"},
+      {"Einheit Tab Tab Tab Tab Tab paste:00:01:,5 Tab", "1", "0|0|0|0|00:01:,5", "mm"},
+      {"Einheit Einheit Tab Tab Tab Tab paste:0,01 Tab Tab", "0,24", "0|0|0|0,01|00:00:00", "hh"},
+      // A number in exponent form is replaced, never cut or extended.
+      {"1 Einheit Einheit Einheit Einheit Einheit Einheit <", "0", "0|0|0|0|00:00:01", "YY"},
+      {"1 Einheit Einheit Einheit Einheit Einheit Einheit 5", "5", nullptr, "YY"},
+      {"1 Einheit Einheit Einheit Einheit Einheit Einheit ,", "0,", nullptr, "YY"},
+      {"1 Einheit Einheit Einheit Einheit Einheit Einheit , 5 + =", "0,5", "0|6|0|2|12:00:00", "YY"},
+      {"key:1 key:F2 key:F2 key:F2 key:F2 key:F2 key:F2 key:Back", "0", nullptr, "YY"},
+      {"key:1 key:F2 key:F2 key:F2 key:F2 key:F2 key:F2 key:Back key:Back", "0", nullptr, "YY"},
+      {"key:1 key:F2 key:F2 key:F2 key:F2 key:F2 key:F2 key:5", "5", nullptr, "YY"},
+      {"key:1 key:F2 key:F2 key:F2 key:F2 key:F2 key:F2 key:KP,", "0,", nullptr, "YY"},
+      {"1 + Einheit Einheit Einheit Einheit Einheit Einheit = <", "0", "0|0|0|0|00:00:01", "YY"},
+      {"paste:1E+15 5", "5", nullptr, "ss"},
+      {"paste:1E+15 key:Back", "0", nullptr, "ss"},
+      {"paste:1e5 <", "0", nullptr, "ss"},
+      {"Tab paste:1E+15 7", "0", "7|0|0|0|00:00:00", "ss"},
+      {"Tab paste:1E+15 key:Back", "0", "0|0|0|0|00:00:00", "ss"},
+      // Plain texts are still edited character by character.
+      {"Einheit 1 2 , 5 < <", "12", nullptr, "mm"},
+  };
+  for (const Row& r : rows) check(r);
+
+  // Leaving the time field, the composed operand itself is whole.
+  Calculator c;
+  c.run("Einheit Einheit Tab Tab Tab Tab paste:0,01 Tab Tab");
+  EXPECT_EQ(c.form.dblSeconds, 864);
+}
+
+// The negative-result text is never edited and never left behind; clearing
+// is the way out.
+TEST(Calculation, NegativeResultTextIsNotEdited) {
+  const char* setups[] = {"2 0 - 5 0 =", "Tab 1 - 2 =", "Tab Tab Tab Tab Tab 0 0 : 0 0 : 0 1 - 0 0 : 0 0 : 0 2 ="};
+  const char* triggers[] = {"<",       "key:Back",  "key:5",   "key:KP0", "key:,",
+                            "key:KP,", "key:Shift", "key:Tab", "key:F2",  "5 , : Tab Einheit"};
+  for (const char* setup : setups) {
+    for (const char* trigger : triggers) {
+      Calculator c;
+      c.run(setup);
+      const Ctl field = *c.inputField();
+      ASSERT_EQ(c.text(field), "Negative Zeit") << setup;
+      const auto before = c.view.d;
+      const Text unit = c.form.strUniton;
+      c.run(trigger);
+      EXPECT_EQ(c.view.d, before) << setup << " / " << trigger;
+      EXPECT_EQ(c.form.strUniton, unit) << setup << " / " << trigger;
+      EXPECT_TRUE(c.view.messages.empty()) << setup << " / " << trigger;
+    }
+    Calculator c;
+    c.run(setup);
+    const Ctl field = *c.inputField();
+    c.run("key:Del");
+    EXPECT_EQ(c.text(field), field == Ctl::lblHhmmss ? "00:00:00" : "0") << setup;
+    EXPECT_EQ(c.view.Enabled(Ctl::btnSum), kFalse) << "the keypad stays locked";
+    c.run("key:5");
+    EXPECT_EQ(c.text(field), "5") << setup;
+    c.run("key:Esc");
+    Calculator fresh;
+    EXPECT_EQ(c.view.d, fresh.view.d) << setup;
+  }
 }

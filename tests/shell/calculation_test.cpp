@@ -63,9 +63,9 @@ class CalculationTest : public QObject {
     QCOMPARE(w->view().Caption(Ctl::lblInputDecimal), Text(kNegativeTime));
     QCOMPARE(disabledButtons(*w), kLockedAll);
     QCOMPARE(w->logic().strOperator, Text(kOperatorMinus));
-    // The back button still edits, the keypad stays locked; "CE" is the way back.
+    // The back button leaves the text whole, the keypad stays locked; "CE" is the way back.
     run(*w, "<");
-    QCOMPARE(w->view().Caption(Ctl::lblInputDecimal), Text(u"Negative Zei"));
+    QCOMPARE(w->view().Caption(Ctl::lblInputDecimal), Text(kNegativeTime));
     QCOMPARE(disabledButtons(*w), kLockedAll);
     run(*w, "CE");
     QCOMPARE(fieldTexts(*w), QString("0|0|0|0|0|00:00:00"));

@@ -35,6 +35,10 @@ TEST(Breakdown, FieldTexts) {
       {-90, "0", "0", "0", "0", "00:-1:-30"},
       {-300, "0", "0", "0", "0", "00:-5:00"},
       {36 * 3600, "0", "0", "0", "1", "12:00:00"},
+      // Beyond 2^53 seconds: the parts of the exact value, none negative.
+      {1e20, "3170979198376", "5", "2", "3", "09:46:40"},
+      {1.7948672176931815e+22, "569148661115290", "11", "2", "1", "12:28:48"},
+      {2.9800322482402763e+23, "9,44962026966095E+15", "0", "1", "1", "02:22:56"},
   };
   for (const Row& r : rows) {
     const BreakdownTexts t = breakdownTexts(r.seconds);
@@ -53,6 +57,7 @@ TEST(Breakdown, EveryPartIsReadableUpToTheLargestDouble) {
       EXPECT_TRUE(readNumber(*part)) << t << ": " << toUtf8(*part);
     EXPECT_EQ(b.hhmmss.size() >= 8, true) << toUtf8(b.hhmmss);
     EXPECT_EQ(b.hhmmss.find(u"::"), Text::npos) << toUtf8(b.hhmmss);
+    EXPECT_TRUE(isTimeText(b.hhmmss)) << t << ": " << toUtf8(b.hhmmss);
   }
 }
 
@@ -67,6 +72,12 @@ TEST(Composition, ReadsTheFields) {
   EXPECT_EQ(composeSeconds(u"1", u"0", u"0", u"0", u"00:00:00"), 31536000);
   EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"1", u"01:30:00"), 86400 + 3600 + 30 * 60);
   EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"1,5", u"00:00:00"), 129600);
+  // Fractions leave no binary residue: the operand is whole seconds, halves to even.
+  EXPECT_EQ(composeSeconds(u"1,1", u"0", u"0", u"0", u"00:00:00"), 34689600);
+  EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"0,01", u"00:00:00"), 864);
+  EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"0", u"00:01:,5"), 60);
+  EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"0", u"00:00:1,"), 1);
+  EXPECT_EQ(composeSeconds(u"0", u"0", u"0", u"0,00001", u"00:00:00"), 1);
   EXPECT_FALSE(composeSeconds(u"Negative Zeit", u"0", u"0", u"0", u"00:00:00"));
   EXPECT_FALSE(composeSeconds(u"0", u"0", u"1,2,3", u"0", u"00:00:00"));
   EXPECT_FALSE(composeSeconds(u"9E+307", u"0", u"0", u"0", u"00:00:00"));  // not finite
