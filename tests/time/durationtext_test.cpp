@@ -185,8 +185,8 @@ TEST(DurationText, Notations) {
 
 TEST(DurationText, LengthLimitCountsTheTextAsPasted) {
   Text text;
-  while (text.size() + 3 <= kMaxDurationTextLength) text += u"1s ";
-  const double items = static_cast<double>(text.size() / 3);
+  double items = 0;
+  for (; text.size() + 3 <= kMaxDurationTextLength; ++items) text += u"1s ";
   text.resize(kMaxDurationTextLength, u' ');
   EXPECT_EQ(parseDuration(text, unit(UnitId::Second)), items);
   EXPECT_EQ(parseDuration(text + u" ", unit(UnitId::Second)), kRefused);
