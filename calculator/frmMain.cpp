@@ -57,6 +57,7 @@ void frmMain::Unload() {
 }
 
 void frmMain::btnClearext_Click() {
+  const Step step(*this);
   dblSeconds = 0;
   dblSeconds1 = 0;
   strOperator.clear();
@@ -88,6 +89,7 @@ void frmMain::moveFocusToSum() {
 }
 
 void frmMain::btnLetter_Click(std::int16_t Index) {
+  const Step step(*this);
   const auto button = btnLetter(Index);
   if (!button) return;
   std::optional<Ctl> field;
@@ -103,6 +105,7 @@ void frmMain::btnLetter_Click(std::int16_t Index) {
 }
 
 void frmMain::btnDecimalpoint_Click() {
+  const Step step(*this);
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
@@ -111,10 +114,12 @@ void frmMain::btnDecimalpoint_Click() {
 }
 
 void frmMain::btnDoublepoint_Click() {
+  const Step step(*this);
   pressFlash(Ctl::btnDoublepoint, [&] { view_.setCaption(Ctl::lblHhmmss, view_.Caption(Ctl::lblHhmmss) + u":"); });
 }
 
 void frmMain::btnBack_Click() {
+  const Step step(*this);
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
@@ -135,6 +140,7 @@ void frmMain::btnBack_Click() {
 }
 
 void frmMain::btnClear_Click() {
+  const Step step(*this);
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
@@ -178,6 +184,7 @@ std::optional<double> frmMain::decimalFieldSeconds(const Unit& u) {
 }
 
 void frmMain::btnUnit_Click() {
+  const Step step(*this);
   const Text code = strUniton;
   const Unit* u = findUnit(code);
   if (!u) return;
@@ -191,6 +198,7 @@ void frmMain::btnUnit_Click() {
 }
 
 void frmMain::btnTab_Click() {
+  const Step step(*this);
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
@@ -281,6 +289,7 @@ std::optional<double> frmMain::applyPending(double v) const {
 }
 
 void frmMain::btnOperat_Click(std::int16_t Index) {
+  const Step step(*this, Index == 1 ? Recorded::Plus : Recorded::Minus);
   const auto operand = readOperand();
   if (!operand) return;
   const auto accumulator = applyPending(operand->seconds);
@@ -295,6 +304,7 @@ void frmMain::btnOperat_Click(std::int16_t Index) {
 }
 
 void frmMain::btnSum_Click() {
+  const Step step(*this, Recorded::Sum);
   const auto operand = readOperand();
   if (!operand) return;
   const auto accumulator = applyPending(operand->seconds);
@@ -317,6 +327,7 @@ void frmMain::btnSum_Click() {
 // ---- clipboard --------------------------------------------------------------
 
 void frmMain::mnueditcopy_Click() {
+  const Step step(*this);
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
@@ -325,10 +336,14 @@ void frmMain::mnueditcopy_Click() {
 }
 
 void frmMain::mnueditpaste_Click() {
+  const Step step(*this);
+  pasteText(view_.ClipboardGetText());
+}
+
+void frmMain::pasteText(TextView clip) {
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
-  const Text clip = view_.ClipboardGetText();
   const TextView text = trimmed(clip);
   if (text.size() > kMaxPasteLength) return;
   if (*field == Ctl::lblHhmmss) {
@@ -342,13 +357,20 @@ void frmMain::mnueditpaste_Click() {
 
 // ---- help and information ---------------------------------------------------
 
-void frmMain::mnuhelphelp_Click() { helper().HTMLHelp_ShowTopic(Text()); }
+void frmMain::mnuhelphelp_Click() {
+  const Step step(*this);
+  helper().HTMLHelp_ShowTopic(Text());
+}
 
-void frmMain::mnuinfo_Click() { view_.ShowInfoModal(); }
+void frmMain::mnuinfo_Click() {
+  const Step step(*this);
+  view_.ShowInfoModal();
+}
 
 // ---- keyboard ---------------------------------------------------------------
 
 void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
+  const Step step(*this);
   caculate& c = calc();
   auto highlighted = [this](Ctl f) { return view_.BackColor(f) == kWindowBackground; };
 
@@ -401,6 +423,7 @@ void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
 // ---- click routing ------------------------------------------------------------
 
 void frmMain::click(Ctl c) {
+  const Step step(*this);
   switch (c) {
     case Ctl::btnUnit:
       return btnUnit_Click();
