@@ -13,8 +13,10 @@ struct CountField {
   Ctl field;
   UnitId unit;
 };
-constexpr CountField kCountFields[] = {
-    {Ctl::lblYears, UnitId::Year}, {Ctl::lblMonths, UnitId::Month}, {Ctl::lblWeeks, UnitId::Week}, {Ctl::lblDays, UnitId::Day}};
+constexpr CountField kCountFields[] = {{Ctl::lblYears, UnitId::Year},
+                                       {Ctl::lblMonths, UnitId::Month},
+                                       {Ctl::lblWeeks, UnitId::Week},
+                                       {Ctl::lblDays, UnitId::Day}};
 
 const Text& caption(const Snapshot& s, Ctl c) { return s.caption[static_cast<std::size_t>(c)]; }
 
