@@ -12,6 +12,8 @@ class QKeyEvent;
 
 namespace tivaro::shell {
 
+class HistoryWindow;
+
 class MainWindow final : public QMainWindow {
   Q_OBJECT
 
@@ -26,6 +28,10 @@ class MainWindow final : public QMainWindow {
   ViewAdapter& view() { return view_; }
   const ViewAdapter& view() const { return view_; }
 
+  // "Verlauf": opens the history window beside this one; null until then.
+  void showHistory();
+  HistoryWindow* historyWindow() const { return history_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
@@ -38,9 +44,13 @@ class MainWindow final : public QMainWindow {
   void buildMenus();
   bool previewKey(QKeyEvent& key);
   void pressDefaultButton();
+  void recorded();
 
   ViewAdapter view_;
   frmMain logic_;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  HistoryWindow* history_ = nullptr;
 };
 
 }  // namespace tivaro::shell

@@ -300,7 +300,12 @@ class WindowTest : public QObject {
   void menus() {
     QStringList titles;
     for (QAction* a : w->menuBar()->actions()) titles << a->text();
-    QCOMPARE(titles, QStringList({"Bearbeiten", "?"}));
+    QCOMPARE(titles, QStringList({"Bearbeiten", "Ansicht", "?"}));
+    auto* edit = w->findChild<QMenu*>("mnuedit");
+    QVERIFY(edit);
+    QStringList editItems;
+    for (QAction* a : edit->actions()) editItems << (a->isSeparator() ? "-" : a->text());
+    QCOMPARE(editItems, QStringList({"Rückgängig", "Wiederholen", "-", "Kopieren", "Einfügen"}));
     auto* help = w->findChild<QMenu*>("mnuhelp");
     QVERIFY(help);
     QStringList items;
