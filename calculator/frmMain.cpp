@@ -63,6 +63,7 @@ void frmMain::Unload() {
 }
 
 void frmMain::btnClearext_Click() {
+  const Step step(*this);
   dblSeconds = 0;
   dblSeconds1 = 0;
   strOperator.clear();
@@ -100,6 +101,7 @@ void frmMain::moveFocusToSum() {
 }
 
 void frmMain::btnLetter_Click(std::int16_t Index) {
+  const Step step(*this);
   const auto button = btnLetter(Index);
   if (!button || showsNegative()) return;
   std::optional<Ctl> field;
@@ -116,6 +118,7 @@ void frmMain::btnLetter_Click(std::int16_t Index) {
 }
 
 void frmMain::btnDecimalpoint_Click() {
+  const Step step(*this);
   if (showsNegative()) return;
   std::optional<Ctl> field;
   calc().controlControl(field);
@@ -127,11 +130,13 @@ void frmMain::btnDecimalpoint_Click() {
 }
 
 void frmMain::btnDoublepoint_Click() {
+  const Step step(*this);
   if (showsNegative()) return;
   pressFlash(Ctl::btnDoublepoint, [&] { view_.setCaption(Ctl::lblHhmmss, view_.Caption(Ctl::lblHhmmss) + u":"); });
 }
 
 void frmMain::btnBack_Click() {
+  const Step step(*this);
   if (showsNegative()) return;
   std::optional<Ctl> field;
   calc().controlControl(field);
@@ -153,6 +158,7 @@ void frmMain::btnBack_Click() {
 }
 
 void frmMain::btnClear_Click() {
+  const Step step(*this);
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
@@ -196,6 +202,7 @@ std::optional<double> frmMain::decimalFieldSeconds(const Unit& u) {
 }
 
 void frmMain::btnUnit_Click() {
+  const Step step(*this);
   if (showsNegative()) return;
   const Text code = strUniton;
   const Unit* u = findUnit(code);
@@ -210,6 +217,7 @@ void frmMain::btnUnit_Click() {
 }
 
 void frmMain::btnTab_Click() {
+  const Step step(*this);
   // Leaving the result text behind would strand it where no operation can
   // read it; only clearing gets out of it.
   if (showsNegative()) return;
@@ -303,6 +311,7 @@ std::optional<double> frmMain::applyPending(double v) const {
 }
 
 void frmMain::btnOperat_Click(std::int16_t Index) {
+  const Step step(*this, Index == 1 ? Recorded::Plus : Recorded::Minus);
   const auto operand = readOperand();
   if (!operand) return;
   const auto accumulator = applyPending(operand->seconds);
@@ -317,6 +326,7 @@ void frmMain::btnOperat_Click(std::int16_t Index) {
 }
 
 void frmMain::btnSum_Click() {
+  const Step step(*this, Recorded::Sum);
   const auto operand = readOperand();
   if (!operand) return;
   const auto accumulator = applyPending(operand->seconds);
@@ -339,6 +349,7 @@ void frmMain::btnSum_Click() {
 // ---- clipboard --------------------------------------------------------------
 
 void frmMain::mnueditcopy_Click() {
+  const Step step(*this);
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
@@ -347,10 +358,14 @@ void frmMain::mnueditcopy_Click() {
 }
 
 void frmMain::mnueditpaste_Click() {
+  const Step step(*this);
+  pasteText(view_.ClipboardGetText());
+}
+
+void frmMain::pasteText(TextView clip) {
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
-  const Text clip = view_.ClipboardGetText();
   const TextView text = trimmed(clip);
   if (text.size() > kMaxPasteLength) return;
   if (*field == Ctl::lblHhmmss) {
@@ -364,13 +379,20 @@ void frmMain::mnueditpaste_Click() {
 
 // ---- help and information ---------------------------------------------------
 
-void frmMain::mnuhelphelp_Click() { helper().HTMLHelp_ShowTopic(Text()); }
+void frmMain::mnuhelphelp_Click() {
+  const Step step(*this);
+  helper().HTMLHelp_ShowTopic(Text());
+}
 
-void frmMain::mnuinfo_Click() { view_.ShowInfoModal(); }
+void frmMain::mnuinfo_Click() {
+  const Step step(*this);
+  view_.ShowInfoModal();
+}
 
 // ---- keyboard ---------------------------------------------------------------
 
 void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
+  const Step step(*this);
   caculate& c = calc();
   auto highlighted = [this](Ctl f) { return view_.BackColor(f) == kWindowBackground; };
 
@@ -423,6 +445,7 @@ void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
 // ---- click routing ------------------------------------------------------------
 
 void frmMain::click(Ctl c) {
+  const Step step(*this);
   switch (c) {
     case Ctl::btnUnit:
       return btnUnit_Click();

@@ -2,13 +2,17 @@
 // The main window's state and every operation on it. The shell calls these
 // handlers for clicks, menu items and translated key presses.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "caculate.h"
 #include "help.h"
+#include "history.h"
 #include "keycodes.h"
+#include "snapshot.h"
 #include "time/units.h"
+#include "undo.h"
 #include "view.h"
 
 namespace tivaro {
@@ -48,6 +52,26 @@ class frmMain {
   // Routes a click by control; the shell uses this for every button.
   void click(Ctl c);
 
+  // Undo and redo of whole operations. Every operation above that changes
+  // anything is one step; one that changes nothing (a warning, a refused
+  // paste) is none.
+  void mnueditundo_Click();
+  void mnueditredo_Click();
+  bool canUndo() const { return undo_.canUndo(); }
+  bool canRedo() const { return undo_.canRedo(); }
+
+  // The history of the calculations.
+  const History& history() const { return history_; }
+  void historyclear_Click();
+  // Puts the value of a result line into the input field, checked as a paste is.
+  void historyPaste(std::size_t line);
+
+  // Called after every change of the undo stacks or the history.
+  std::function<void()> onRecord;
+
+  // The whole state: every control and the variables.
+  Snapshot snapshot() const;
+
   // State, read by tests and diagnostics.
   double dblSeconds = 0;
   double dblSeconds1 = 0;
@@ -74,11 +98,34 @@ class frmMain {
   void pressFlash(Ctl button, auto&& edit);
   void moveFocusToSum();
   bool showsNegative();  // the input field holds the negative-result text
+  void pasteText(TextView clip);
+
+  // Marks a user operation. The outermost one records: after it, an undo
+  // step and the history lines, if the state differs from before.
+  class Step {
+   public:
+    explicit Step(frmMain& form, Recorded op = Recorded::None);
+    ~Step();
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    frmMain& form_;
+    int exceptions_;
+  };
+  void restore(const Snapshot& s);
+  void recorded();
 
   View& view_;
   std::unique_ptr<caculate> caculate1;
   std::unique_ptr<help> help1;
   bool activated_ = false;
+
+  UndoStack undo_;
+  History history_;
+  int stepDepth_ = 0;
+  Snapshot stepBefore_;
+  Recorded stepOp_ = Recorded::None;
 };
 
 }  // namespace tivaro

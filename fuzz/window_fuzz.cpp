@@ -15,11 +15,14 @@
 //   V         "Einfügen" of whatever the clipboard holds
 //   i         "Info" (the window is activated again afterwards)
 //   h         "Hilfe"
+//   z         "Rückgängig", checked against redo and against the states seen
+//   y         "Wiederholen", the same way round
 #include <bitset>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string>
 
 #include "calculator/frmMain.h"
@@ -374,14 +377,94 @@ Kind clickKind(Ctl c) {
   }
 }
 
+// Undo and redo, checked from outside: every operation that changed what the
+// harness sees is one step back to exactly the state before it, undo then redo
+// is the identity, and so is redo then undo. The history lines count as state.
+class UndoCheck {
+ public:
+  struct Full {
+    State s;
+    std::deque<HistoryLine> lines;
+    bool operator==(const Full&) const = default;
+  };
+
+  explicit UndoCheck(Run& run) : run_(run) {}
+
+  Full full() const { return {run_.state(), run_.form.history().lines()}; }
+
+  // After an ordinary operation that started from `before`.
+  void operation(const Full& before) {
+    if (full() == before) return;
+    undo_.push_back(before);
+    if (undo_.size() > UndoStack::kDepth) undo_.pop_front();
+    redo_.clear();
+  }
+
+  void undo(int step) {
+    if (run_.form.canUndo() != !undo_.empty()) fail(step, "undo offered without a step, or refused with one");
+    const Full now = full();
+    run_.form.mnueditundo_Click();
+    if (undo_.empty()) {
+      if (!(full() == now)) fail(step, "undo with nothing to undo changed the window");
+      return;
+    }
+    const Full back = full();
+    if (!(back == undo_.back()) && !(back.s == undo_.back().s && back.lines.size() >= History::kMaxLines))
+      fail(step, "undo did not give the state before the last operation");
+    run_.form.mnueditredo_Click();
+    if (!(full() == now)) fail(step, "undo then redo is not the identity");
+    run_.form.mnueditundo_Click();
+    if (!(full() == back)) fail(step, "redo then undo is not the identity");
+    redo_.push_back(now);
+    undo_.pop_back();
+  }
+
+  void redo(int step) {
+    if (run_.form.canRedo() != !redo_.empty()) fail(step, "redo offered without a step, or refused with one");
+    const Full now = full();
+    run_.form.mnueditredo_Click();
+    if (redo_.empty()) {
+      if (!(full() == now)) fail(step, "redo with nothing to redo changed the window");
+      return;
+    }
+    const Full forward = full();
+    if (!(forward == redo_.back()) && !(forward.s == redo_.back().s && forward.lines.size() >= History::kMaxLines))
+      fail(step, "redo did not give the state undo left");
+    run_.form.mnueditundo_Click();
+    if (!(full() == now)) fail(step, "redo then undo is not the identity");
+    run_.form.mnueditredo_Click();
+    if (!(full() == forward)) fail(step, "undo then redo is not the identity");
+    undo_.push_back(now);
+    redo_.pop_back();
+  }
+
+ private:
+  void fail(int step, const char* what) const { ::fail(step, what, run_.state()); }
+
+  Run& run_;
+  std::deque<Full> undo_, redo_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Run run;
+  UndoCheck undo(run);
   std::int16_t shift = 0;
   int step = 0;
   for (std::size_t p = 0; p < size;) {
     const std::uint8_t op = data[p++];
+    if (op == 'z' || op == 'y') {
+      run.view.beginStep();
+      ++step;
+      if (op == 'z')
+        undo.undo(step);
+      else
+        undo.redo(step);
+      run.check(step, Kind::Other);
+      continue;
+    }
+    const UndoCheck::Full beforeAll = undo.full();
     const State before = run.state();
     const std::optional<Ctl> input = run.inputField();
     std::optional<Ctl> editTarget = input;
@@ -425,6 +508,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     run.check(++step, run.kind, &before, editTarget);
+    undo.operation(beforeAll);
   }
   run.form.Unload();
   return 0;

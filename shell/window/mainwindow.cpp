@@ -18,6 +18,7 @@
 #include "shell/window/captionframe.h"
 #include "shell/window/clientarea.h"
 #include "shell/window/fieldlabel.h"
+#include "shell/window/historywindow.h"
 #include "shell/window/indicatorlabel.h"
 
 namespace tivaro::shell {
@@ -53,6 +54,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
   if (const QScreen* s = screen())
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
 
+  logic_.onRecord = [this] { recorded(); };
+  recorded();
+
   qApp->installEventFilter(this);
 }
 
@@ -68,15 +72,30 @@ void MainWindow::buildMenus() {
       a->setShortcutContext(Qt::WindowShortcut);  // from any focus in this window, never in another
     }
     connect(a, &QAction::triggered, this, [this, handler] { (logic_.*handler)(); });
+    return a;
   };
 
   // Access keys by '&' marks; the captions read as before.
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
   edit->setObjectName(QStringLiteral("mnuedit"));
+  undo_ = item(edit, "mnueditundo", QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+               &frmMain::mnueditundo_Click);
+  redo_ = item(edit, "mnueditredo", QStringLiteral("&Wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+               &frmMain::mnueditredo_Click);
+  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  edit->addSeparator()->setObjectName(QStringLiteral("mnustripline0"));
   item(edit, "mnueditcopy", QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
        &frmMain::mnueditcopy_Click);
   item(edit, "mnueditpaste", QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
        &frmMain::mnueditpaste_Click);
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+  view->setObjectName(QStringLiteral("mnuview"));
+  QAction* history = view->addAction(QStringLiteral("&Verlauf"));
+  history->setObjectName(QStringLiteral("mnuviewhistory"));
+  history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+  history->setShortcutContext(Qt::WindowShortcut);
+  connect(history, &QAction::triggered, this, &MainWindow::showHistory);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
   help->setObjectName(QStringLiteral("mnuhelp"));
@@ -191,6 +210,22 @@ void MainWindow::buildLayout() {
     if (button) connect(button, &QPushButton::clicked, this, [this, i] { logic_.click(static_cast<Ctl>(i)); });
     view_.paintBackColor(static_cast<Ctl>(i));
   }
+}
+
+void MainWindow::recorded() {
+  undo_->setEnabled(logic_.canUndo());
+  redo_->setEnabled(logic_.canRedo());
+  if (history_) history_->refresh();
+}
+
+void MainWindow::showHistory() {
+  if (!history_) {
+    history_ = new HistoryWindow(logic_, this);
+    // Undo and redo reach the logic from the history window as well.
+    history_->addAction(undo_);
+    history_->addAction(redo_);
+  }
+  history_->open();
 }
 
 // ---- events -------------------------------------------------------------------

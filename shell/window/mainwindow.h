@@ -15,6 +15,8 @@ class QKeyEvent;
 
 namespace tivaro::shell {
 
+class HistoryWindow;
+
 class MainWindow final : public QMainWindow {
   Q_OBJECT
 
@@ -29,6 +31,10 @@ class MainWindow final : public QMainWindow {
   ViewAdapter& view() { return view_; }
   const ViewAdapter& view() const { return view_; }
 
+  // "Verlauf": opens the history window beside this one; null until then.
+  void showHistory();
+  HistoryWindow* historyWindow() const { return history_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
@@ -42,6 +48,7 @@ class MainWindow final : public QMainWindow {
   bool previewKey(QKeyEvent& key);
   bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();
+  void recorded();
 
   ViewAdapter view_;
   frmMain logic_;
@@ -49,6 +56,9 @@ class MainWindow final : public QMainWindow {
   // A press of Shift, handed to the logic once it is released with no other
   // key in between: Shift held for another key types no colon.
   std::optional<VirtualKey> shiftTap_;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  HistoryWindow* history_ = nullptr;
 };
 
 }  // namespace tivaro::shell

@@ -21,7 +21,7 @@ struct Calculator {
   Calculator() { form.Activate(); }
 
   // Steps as the shared cases write them (calculation_cases.h), plus "copy"
-  // ("Kopieren"). A click on a disabled button does nothing, as on a real one.
+  // ("Kopieren"), "undo" and "redo". A click on a disabled button does nothing, as on a real one.
   void run(const std::string& steps) {
     std::istringstream in(steps);
     std::string s;
@@ -43,6 +43,8 @@ struct Calculator {
         {"<", Ctl::btnBack},       {"+", Ctl::btnOperat1},     {"-", Ctl::btnOperat2},   {"=", Ctl::btnSum},
         {"Tab", Ctl::btnTab},      {",", Ctl::btnDecimalpoint}};
     if (s == "copy") return form.mnueditcopy_Click();
+    if (s == "undo") return form.mnueditundo_Click();
+    if (s == "redo") return form.mnueditredo_Click();
     if (s.starts_with("paste:")) {
       view.clipboard = fromUtf8(s.substr(6));
       return form.mnueditpaste_Click();
@@ -559,5 +561,237 @@ TEST(Calculation, NegativeResultTextIsNotEdited) {
     c.run("key:Esc");
     Calculator fresh;
     EXPECT_EQ(c.view.d, fresh.view.d) << setup;
+  }
+}
+
+// ---- undo, redo and the history ---------------------------------------------
+
+namespace {
+
+// Everything the logic keeps: the whole display and the five variables.
+struct Whole {
+  Display d;
+  double dblSeconds, dblSeconds1;
+  Text strOperator, strUniton;
+  Bool16 blnDisplaychange;
+  bool operator==(const Whole&) const = default;
+};
+
+Whole whole(const Calculator& c) {
+  return {c.view.d,           c.form.dblSeconds, c.form.dblSeconds1,
+          c.form.strOperator, c.form.strUniton,  c.form.blnDisplaychange};
+}
+
+std::string historyText(const Calculator& c) {
+  std::string out;
+  for (const HistoryLine& l : c.form.history().lines()) out += (out.empty() ? "" : "\n") + toUtf8(l.text);
+  return out;
+}
+
+}  // namespace
+
+TEST(Undo, EachKindOfOperationIsUndoneAndRedoneWhole) {
+  // setup, then the one operation that is undone
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "7"},
+      {"12", "5"},
+      {"Einheit 1", ","},
+      {"Tab*5 12", ":"},
+      {"12", "<"},
+      {"Tab*5 12:30:00", "<"},
+      {"12", "C"},
+      {"Einheit*3 5 + Tab 2", "CE"},
+      {"20 - 50 =", "CE"},
+      {"90", "Einheit"},
+      {"Einheit*6 1", "Einheit"},
+      {"Einheit*2 1,5", "Tab"},
+      {"Tab 3", "Tab"},
+      {"Tab*4 2", "Tab"},
+      {"Einheit*3 Tab*5 12:00:00", "Tab"},
+      {"90", "+"},
+      {"Tab 1 Tab*4 01:00:00", "+"},
+      {"50 + 20", "-"},
+      {"90 + 30", "="},
+      {"20 - 50", "="},
+      {"Tab 1 - 2", "="},
+      {"", "paste:90"},
+      {"Tab*5", "paste:12:30:00"},
+      {"90", "key:F2"},
+      {"90", "key:Tab"},
+      {"4", "key:KP+"},
+      {"", "key:5"},
+      {"Tab*5 1", "key:Shift"},
+      {"20 - 50 =", "key:Esc"},
+      {"20 - 50 =", "key:Del"},
+  };
+  for (auto [setup, op] : cases) {
+    Calculator c;
+    c.run(setup);
+    const Whole before = whole(c);
+    c.run(op);
+    const Whole after = whole(c);
+    ASSERT_NE(after, before) << setup << " / " << op << ": the operation must change something";
+    ASSERT_TRUE(c.form.canUndo());
+    c.run("undo");
+    EXPECT_EQ(whole(c), before) << setup << " / " << op;
+    EXPECT_TRUE(c.form.canRedo());
+    c.run("redo");
+    EXPECT_EQ(whole(c), after) << setup << " / " << op;
+    // The restored state works on: the same operation again gives the same state.
+    c.run("undo");
+    c.run(op);
+    EXPECT_EQ(whole(c), after) << setup << " / " << op << " after undo";
+  }
+}
+
+TEST(Undo, WhatChangesNothingIsNoStep) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Einheit 1,,", "+"},      // warning
+      {"Tab*5 1:2", "="},        // warning
+      {"Tab*5 1:2", "Tab"},      // warning
+      {"7", "paste:abc"},        // refused paste
+      {"7", "paste:1,5"},        // refused in seconds
+      {"7", "copy"},             //
+      {"", "key:F1"},            // help
+      {"", "key:A"},             // outside the key table
+      {"20 - 50 =", "key:KP+"},  // unreadable "Negative Zeit"
+      {"", "CE"},                // already the start state
+      {"", "<"},                 // "0" stays "0"
+  };
+  for (auto [setup, op] : cases) {
+    Calculator c;
+    c.run(setup);
+    const bool couldUndo = c.form.canUndo();
+    const Whole before = whole(c);
+    c.run("CE");  // a step whose redo the no-op must not clear
+    c.run("undo");
+    ASSERT_EQ(whole(c), before) << setup;
+    c.run(op);
+    EXPECT_EQ(whole(c), before) << setup << " / " << op;
+    EXPECT_TRUE(c.form.canRedo() || before == whole(Calculator{})) << setup << " / " << op << " cleared the redo";
+    if (!couldUndo) {
+      EXPECT_FALSE(c.form.canUndo()) << setup << " / " << op;
+    }
+  }
+  Calculator fresh;
+  EXPECT_FALSE(fresh.form.canUndo()) << "opening the window is no step";
+  fresh.form.mnuinfo_Click();
+  fresh.form.Activate();
+  EXPECT_FALSE(fresh.form.canUndo());
+}
+
+TEST(Undo, ManyStepsDeepAndANewOperationEndsRedo) {
+  Calculator c;
+  std::vector<Whole> states{whole(c)};
+  // 150 steps of every kind, each a change.
+  for (int i = 0; i < 30; ++i) {
+    for (const char* op : {"1", "+", "2", "Einheit", "="}) {
+      c.run(op);
+      states.push_back(whole(c));
+    }
+  }
+  for (std::size_t k = states.size() - 1; k > 0; --k) {
+    ASSERT_TRUE(c.form.canUndo()) << k;
+    c.run("undo");
+    ASSERT_EQ(whole(c), states[k - 1]) << "undo back to step " << k - 1;
+  }
+  EXPECT_FALSE(c.form.canUndo());
+  EXPECT_TRUE(c.view.messages.empty());
+  c.run("redo*3");
+  EXPECT_EQ(whole(c), states[3]);
+  c.run("5");
+  EXPECT_FALSE(c.form.canRedo()) << "a new operation ends what could be redone";
+  c.run("redo");
+  EXPECT_EQ(c.text(Ctl::lblInputDecimal), "25");
+
+  // The stack keeps at most its depth, dropping the oldest.
+  Calculator d;
+  for (std::size_t i = 0; i < UndoStack::kDepth + 5; ++i) d.run(i % 2 ? "5" : "C");
+  std::size_t undone = 0;
+  while (d.form.canUndo()) d.run("undo"), ++undone;
+  EXPECT_EQ(undone, UndoStack::kDepth);
+}
+
+TEST(History, LinesForMixedUnitsAndFields) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"90 + 30 =", "90 Sekunden\n+\n30 Sekunden\n= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
+      {"Einheit*2 1,5 + 0,5 =",
+       "1,5 Stunden\n+\n0,5 Stunden\n= 2 Stunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 02:00:00"},
+      {"Einheit*2 12 + Tab*4 1 =", "12 Stunden\n+\n1 Tag\n= 36 Stunden  |  0 Jahre 0 Monate 0 Wochen 1 Tag 12:00:00"},
+      {"5 + Tab 1 Tab*4 paste:00:30:00 =",
+       "5 Sekunden\n+\n1 Jahr 00:30:00\n= 31537805 Sekunden  |  1 Jahr 0 Monate 0 Wochen 0 Tage 00:30:05"},
+      {"Tab*5 paste:00:30:00 + Tab*3 1 Tab 2 +", "00:30:00\n+\n1 Monat 2 Wochen\n+"},
+      {"Tab*3 2 - Tab*2 01:00:00 +", "2 Wochen\n-\n01:00:00\n+"},  // "-" cleared the weeks
+      {"Einheit 1 + 1 =", "1 Minute\n+\n1 Minute\n= 2 Minuten  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
+      {"Einheit*6 1 =", "1 Jahr\n= 1 Jahr  |  1 Jahr 0 Monate 0 Wochen 0 Tage 00:00:00"},
+      {"20 - 50 =", "20 Sekunden\n-\n50 Sekunden\n= Negative Zeit"},
+      {"20 - 50 = key:KPSep CE 3 +", "20 Sekunden\n-\n50 Sekunden\n= Negative Zeit\n3 Sekunden\n+"},
+      {"Einheit 1,, + C 1 + Tab*5 1:2 =", "1 Minute\n+"},  // warnings leave no line
+      {"90 + 30 = =",
+       "90 Sekunden\n+\n30 Sekunden\n= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00\n"
+       "120 Sekunden\n= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
+      {"paste:1E3 + Einheit*3 paste:2 =",
+       "1E3 Sekunden\n+\n2 Tage\n= 2,01157407407407 Tage  |  0 Jahre 0 Monate 0 Wochen 2 Tage 00:16:40"},
+      {"90 + 30 = undo", "90 Sekunden\n+"},
+      {"90 + 30 = undo undo 5 =",
+       "90 Sekunden\n+\n35 Sekunden\n= 125 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:05"},
+      {"90 + 30 = undo*2 redo*2",
+       "90 Sekunden\n+\n30 Sekunden\n= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
+  };
+  for (auto [steps, lines] : cases) {
+    Calculator c;
+    c.run(steps);
+    EXPECT_EQ(historyText(c), lines) << steps;
+  }
+}
+
+TEST(History, ClearEmptiesItAndUndoThenLeavesItEmpty) {
+  Calculator c;
+  c.run("90 + 30 =");
+  c.form.historyclear_Click();
+  EXPECT_TRUE(c.form.history().lines().empty());
+  EXPECT_EQ(c.text(Ctl::lblInputDecimal), "120") << "clearing the list leaves the window alone";
+  c.run("undo");
+  EXPECT_EQ(historyText(c), "") << "lines cleared stay cleared";
+  EXPECT_EQ(c.text(Ctl::lblInputDecimal), "30");
+  c.run("redo");
+  EXPECT_EQ(historyText(c), "30 Sekunden\n= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00")
+      << "the step done again writes its lines again";
+  c.form.historyclear_Click();
+  c.run("5 +");
+  EXPECT_EQ(historyText(c), "1205 Sekunden\n+");
+}
+
+TEST(History, ResultValueGoesIntoTheInputFieldAsAPaste) {
+  // setup after the calculation, the line, and the input field's text afterwards
+  const struct {
+    const char* setup;
+    std::size_t line;
+    const char* text;
+  } cases[] = {
+      {"CE", 3, "7200"},
+      {"CE Einheit*2", 3, "2"},
+      {"CE Einheit*3", 3, "0,0833333333333333"},
+      {"CE Tab*5", 3, "02:00:00"},
+      {"CE Tab", 3, "0"},  // 0,000228... years: a comma, refused while the unit is seconds
+      {"CE Einheit Tab 7", 3, "0,000228310502283105"},
+      {"CE 7", 0, "7"},                               // an operand: nothing
+      {"CE 7", 1, "7"},                               // an operator: nothing
+      {"CE 7", 99, "7"},                              // no such line
+      {"CE Einheit*2 25 = CE", 5, "90000"},           // 25 hours is no time of day: the decimal field takes it,
+      {"CE Einheit*2 25 = CE Tab*5", 5, "00:00:00"},  // the time field refuses it
+  };
+  for (const auto& p : cases) {
+    Calculator c;
+    c.run("Einheit*2 1,5 + 0,5 =");
+    c.run(p.setup);
+    const auto field = *c.inputField();
+    const Whole before = whole(c);
+    c.form.historyPaste(p.line);
+    EXPECT_EQ(c.text(field), p.text) << p.setup << " / line " << p.line;
+    if (whole(c) != before) {
+      c.run("undo");
+      EXPECT_EQ(whole(c), before) << "the paste is one undo step";
+    }
   }
 }

@@ -306,8 +306,14 @@ class WindowTest : public QObject {
       titles << shown(a);
       titleKeys << accessKey(a);
     }
-    QCOMPARE(titles, QStringList({"Bearbeiten", "?"}));
-    QCOMPARE(titleKeys, QStringList({"Alt+B", "Alt+?"}));
+    QCOMPARE(titles, QStringList({"Bearbeiten", "Ansicht", "?"}));
+    QCOMPARE(titleKeys, QStringList({"Alt+B", "Alt+A", "Alt+?"}));
+    auto* edit = w->findChild<QMenu*>("mnuedit");
+    QVERIFY(edit);
+    QStringList editItems;
+    for (QAction* a : edit->actions()) editItems << (a->isSeparator() ? "-" : shown(a) + " " + accessKey(a));
+    QCOMPARE(editItems,
+             QStringList({"Rückgängig Alt+R", "Wiederholen Alt+W", "-", "Kopieren Alt+K", "Einfügen Alt+E"}));
     auto* help = w->findChild<QMenu*>("mnuhelp");
     QVERIFY(help);
     QStringList items;

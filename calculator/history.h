@@ -1,0 +1,55 @@
+#pragma once
+// The history of the calculations: one line per operand as it was entered,
+// each operator, and each result of "=" in both forms. The logic writes it;
+// the shell only shows it.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "snapshot.h"
+
+namespace tivaro {
+
+inline constexpr char16_t kResultSeparator[] = u"  |  ";
+
+// The operations that leave lines in the history.
+enum class Recorded { None, Plus, Minus, Sum };
+
+struct HistoryLine {
+  std::uint64_t id = 0;  // rising; undo removes the lines from its step's first id on
+  Text text;
+  std::optional<double> seconds;  // a result's value; none for operands, operators and "Negative Zeit"
+  bool operator==(const HistoryLine&) const = default;
+};
+
+class History {
+ public:
+  // Enough for weeks of use; the oldest lines go first.
+  static constexpr std::size_t kMaxLines = 10000;
+
+  const std::deque<HistoryLine>& lines() const { return lines_; }
+  void clear() { lines_.clear(); }
+
+  // Gives the lines ids and appends them; returns them with their ids.
+  std::vector<HistoryLine> add(std::vector<HistoryLine> lines);
+  // Appends lines that already have ids (redo).
+  void restore(const std::vector<HistoryLine>& lines);
+  // Removes the line with this id and every later one (undo).
+  void removeFrom(std::uint64_t id);
+
+ private:
+  void trim();
+
+  std::deque<HistoryLine> lines_;
+  std::uint64_t nextId_ = 1;
+};
+
+// The lines an operation adds that changed the state from `before` to `after`.
+std::vector<HistoryLine> historyLines(Recorded op, const Snapshot& before, const Snapshot& after);
+
+// An operand as the input field of `s` holds it: "1,5 Stunden", "00:30:00",
+// "2 Wochen", "1 Jahr 00:30:00".
+Text operandText(const Snapshot& s);
+
+}  // namespace tivaro

@@ -1,0 +1,137 @@
+#include "shell/window/historywindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace tivaro::shell {
+namespace {
+
+QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
+
+constexpr int kGap = 8;  // pixels between the two windows
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(frmMain& logic, QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Window), logic_(logic), mainWindow_(mainWindow) {
+  setObjectName(QStringLiteral("frmHistory"));
+  setWindowTitle(QStringLiteral("Verlauf"));
+  setAccessibleName(QStringLiteral("Verlauf"));
+  setAttribute(Qt::WA_DeleteOnClose, false);  // closing only hides: the lines live in the logic anyway
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("lstHistory"));
+  list_->setAccessibleName(QStringLiteral("Verlauf"));
+  list_->setAccessibleDescription(
+      QStringLiteral("Eingaben und Ergebnisse; Strg+C kopiert die gewählten Zeilen, Eingabe übernimmt ein Ergebnis"));
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setUniformItemSizes(true);
+  list_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+  clear_ = new QPushButton(QStringLiteral("Verlauf löschen"), this);
+  clear_->setObjectName(QStringLiteral("btnHistoryClear"));
+  clear_->setAccessibleName(clear_->text());
+  clear_->setAutoDefault(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_);
+  layout->addWidget(clear_, 0, Qt::AlignRight);
+
+  auto* copy = new QAction(QStringLiteral("Kopieren"), list_);
+  copy->setObjectName(QStringLiteral("actHistoryCopy"));
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WindowShortcut);
+  connect(copy, &QAction::triggered, this, &HistoryWindow::copySelection);
+  list_->addAction(copy);
+
+  auto* take = new QAction(QStringLiteral("In das Eingabefeld"), list_);
+  take->setObjectName(QStringLiteral("actHistoryPaste"));
+  take->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+  take->setShortcutContext(Qt::WidgetShortcut);
+  connect(take, &QAction::triggered, this, &HistoryWindow::pasteCurrent);
+  list_->addAction(take);
+
+  auto* clearAction = new QAction(clear_->text(), list_);
+  connect(clearAction, &QAction::triggered, this, [this] { logic_.historyclear_Click(); });
+  list_->addAction(clearAction);
+
+  auto* close = new QAction(this);
+  close->setShortcut(QKeySequence(Qt::Key_Escape));
+  close->setShortcutContext(Qt::WindowShortcut);
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  addAction(close);
+
+  connect(list_, &QListWidget::itemDoubleClicked, this, &HistoryWindow::pasteCurrent);
+  connect(clear_, &QPushButton::clicked, this, [this] { logic_.historyclear_Click(); });
+
+  resize(460, 320);
+  refresh();
+}
+
+void HistoryWindow::open() {
+  if (!isVisible()) {
+    refresh();
+    placeBesideMainWindow();
+    show();
+  }
+  raise();
+  activateWindow();
+  list_->setFocus(Qt::ShortcutFocusReason);
+  if (!list_->currentItem() && list_->count() > 0) list_->setCurrentRow(list_->count() - 1);
+}
+
+void HistoryWindow::refresh() {
+  const auto& lines = logic_.history().lines();
+  // Lines change at the end only (a step, its undo or redo), or all at once.
+  std::size_t same = 0;
+  while (same < shown_.size() && same < lines.size() && shown_[same] == lines[same].id) ++same;
+  if (same == 0 && !shown_.empty()) {
+    list_->clear();
+  } else {
+    for (std::size_t k = shown_.size(); k > same; --k) delete list_->takeItem(int(k - 1));
+  }
+  shown_.resize(same);
+  for (std::size_t k = same; k < lines.size(); ++k) {
+    auto* item = new QListWidgetItem(toQString(lines[k].text), list_);
+    if (lines[k].seconds) item->setToolTip(QStringLiteral("Doppelklick: in das Eingabefeld"));
+    shown_.push_back(lines[k].id);
+  }
+  if (lines.size() > same) list_->scrollToBottom();
+}
+
+void HistoryWindow::placeBesideMainWindow() {
+  const QRect main = mainWindow_->frameGeometry();
+  const QScreen* screen = mainWindow_->screen();
+  const QRect avail = screen ? screen->availableGeometry() : main;
+  // Frame decorations of this window are not known before it is mapped; allow for the main window's.
+  const QSize frame = main.size() - mainWindow_->size();
+  const QSize outer = size() + frame;
+  int x = main.right() + 1 + kGap;
+  if (x + outer.width() > avail.right() + 1) x = main.left() - kGap - outer.width();
+  x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width()));
+  const int y = std::clamp(main.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height()));
+  move(x, y);
+}
+
+void HistoryWindow::copySelection() {
+  QList<int> rows;
+  for (const QListWidgetItem* item : list_->selectedItems()) rows.push_back(list_->row(item));
+  if (rows.isEmpty()) return;
+  std::sort(rows.begin(), rows.end());
+  QStringList texts;
+  for (int r : rows) texts.push_back(list_->item(r)->text());
+  QGuiApplication::clipboard()->setText(texts.join(QLatin1Char('\n')));
+}
+
+void HistoryWindow::pasteCurrent() {
+  const int row = list_->currentRow();
+  if (row >= 0) logic_.historyPaste(std::size_t(row));
+}
+
+}  // namespace tivaro::shell

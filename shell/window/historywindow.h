@@ -1,0 +1,41 @@
+#pragma once
+// The history window: the lines the logic keeps of the calculations, beside
+// the main window. It only shows them; copying takes the selected lines as
+// text, a double-click (or Enter) on a result hands its value to the logic.
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "calculator/frmMain.h"
+
+class QListWidget;
+class QPushButton;
+
+namespace tivaro::shell {
+
+class HistoryWindow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  HistoryWindow(frmMain& logic, QWidget* mainWindow);
+
+  // Shows the window beside the main window (or raises it) and focuses the list.
+  void open();
+  // Brings the list up to the logic's lines.
+  void refresh();
+
+  QListWidget* list() const { return list_; }
+
+ private:
+  void placeBesideMainWindow();
+  void copySelection();
+  void pasteCurrent();
+
+  frmMain& logic_;
+  QWidget* mainWindow_;
+  QListWidget* list_;
+  QPushButton* clear_;
+  std::vector<std::uint64_t> shown_;  // ids of the lines in the list
+};
+
+}  // namespace tivaro::shell
