@@ -73,6 +73,8 @@ void MainWindow::buildMenus() {
        &frmMain::mnueditcopy_Click);
   item(edit, "mnueditpaste", QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
        &frmMain::mnueditpaste_Click);
+  item(edit, "mnueditpasteduration", QStringLiteral("Als &Dauer einfügen"),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &frmMain::mnueditpasteduration_Click);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
   help->setObjectName(QStringLiteral("mnuhelp"));

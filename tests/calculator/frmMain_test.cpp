@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -46,6 +47,12 @@ struct Calculator {
     if (s.starts_with("paste:")) {
       view.clipboard = fromUtf8(s.substr(6));
       return form.mnueditpaste_Click();
+    }
+    if (s.starts_with("duration:")) {
+      std::string t = s.substr(9);
+      std::replace(t.begin(), t.end(), '_', ' ');
+      view.clipboard = fromUtf8(t);
+      return form.mnueditpasteduration_Click();
     }
     if (s.starts_with("key:")) return key(s.substr(4));
     for (auto [name, c] : kButtons)
