@@ -494,3 +494,108 @@ TEST(Clipboard, CopyPutsTheInputFieldOnTheClipboard) {
   c.run("CE Tab*5 copy");
   EXPECT_EQ(c.view.clipboard, u"00:00:00");
 }
+
+TEST(PasteDuration, WritesOnlyWhatTypingWould) {
+  // The decimal field: its own text only. A time field: the five fields in
+  // breakdown order. Never a colour, the focus, the lock or a variable.
+  const struct {
+    const char* setup;
+    std::vector<Ctl> writes;
+  } cases[] = {
+      {"Einheit*2 1 +", {Ctl::lblInputDecimal}},
+      {"Tab*2 3 +", {Ctl::lblDays, Ctl::lblWeeks, Ctl::lblMonths, Ctl::lblYears, Ctl::lblHhmmss}},
+      {"Tab*5 +", {Ctl::lblDays, Ctl::lblWeeks, Ctl::lblMonths, Ctl::lblYears, Ctl::lblHhmmss}},
+  };
+  for (const auto& p : cases) {
+    Calculator c;
+    c.run(p.setup);
+    const auto colors = c.view.d.color;
+    const auto enabled = c.view.d.enabled;
+    const auto visible = c.view.d.visible;
+    const double s = c.form.dblSeconds, s1 = c.form.dblSeconds1;
+    const Text op = c.form.strOperator, unit = c.form.strUniton;
+    c.view.focus.reset();
+    c.view.beginStep();
+    c.run("duration:1_Std._30_Min.");
+    EXPECT_EQ(c.view.writes, p.writes) << p.setup;
+    EXPECT_TRUE(c.view.colorWrites.empty()) << p.setup;
+    EXPECT_TRUE(c.view.messages.empty()) << p.setup;
+    EXPECT_FALSE(c.view.focus) << p.setup;
+    EXPECT_EQ(c.view.d.color, colors);
+    EXPECT_EQ(c.view.d.enabled, enabled);
+    EXPECT_EQ(c.view.d.visible, visible);
+    EXPECT_EQ(c.form.dblSeconds, s);
+    EXPECT_EQ(c.form.dblSeconds1, s1);
+    EXPECT_EQ(c.form.strOperator, op);
+    EXPECT_EQ(c.form.strUniton, unit);
+  }
+}
+
+TEST(PasteDuration, TheFieldsOwnTextGivesTheSameResult) {
+  // Copy the input field, paste it back as a duration: "=" then shows exactly
+  // what it shows without the round trip, in every unit and in the time field.
+  for (const char* setup :
+       {"90 + 30 =", "Einheit 0,01 + 0,01 =", "Einheit 0,01 Einheit", "Einheit*5 1 Einheit", "Einheit*6 1 Einheit",
+        "Einheit*3 Tab 1 Tab*5", "Einheit*2 1,5 Tab*5", "Einheit*4 7 + 3 = Einheit", "Einheit*2 100000 + 0,5 ="}) {
+    Calculator plain, pasted;
+    plain.run(setup);
+    pasted.run(setup);
+    pasted.run("copy");
+    const Text copied = pasted.view.clipboard;
+    pasted.form.mnueditpasteduration_Click();
+    ASSERT_TRUE(pasted.view.messages.empty()) << setup << ": " << toUtf8(copied);
+    plain.run("=");
+    pasted.run("=");
+    EXPECT_EQ(pasted.view.d, plain.view.d) << setup << ": " << toUtf8(copied);
+    EXPECT_EQ(pasted.form.dblSeconds1, plain.form.dblSeconds1) << setup;
+  }
+}
+
+TEST(PasteDuration, RefusalsWarnOnceAndChangeNothing) {
+  // Texts a step word cannot carry: line breaks, tabs, more than 256 characters.
+  const Text refused[] = {Text(257, u'1'), Text(200, u' ') + u"1" + Text(56, u' ') + u"h", u"\n", u"1\n2 h"};
+  for (const Text& clip : refused) {
+    Calculator c;
+    c.run("Einheit*2 1 + 2");
+    const auto before = c.view.d;
+    c.view.clipboard = clip;
+    c.form.mnueditpasteduration_Click();
+    ASSERT_EQ(c.view.messages.size(), 1u) << clip.size();
+    EXPECT_EQ(c.view.messages[0], (Message{kNotADuration, kWarningTitle}));
+    EXPECT_EQ(c.view.d, before);
+    EXPECT_EQ(c.form.strOperator, u"Plus");
+    EXPECT_EQ(c.form.dblSeconds1, 3600);
+  }
+  // What fits is taken, line break and all.
+  Calculator c;
+  c.run("Einheit*2");
+  c.view.clipboard = u"\t1:30\r\n";
+  c.form.mnueditpasteduration_Click();
+  EXPECT_EQ(c.text(Ctl::lblInputDecimal), "1,5");
+  EXPECT_TRUE(c.view.messages.empty());
+}
+
+TEST(PasteDuration, EinfuegenKeepsItsOwnCheck) {
+  // The same clipboard texts: "Einfügen" refuses them without a word, the
+  // duration paste reads them.
+  const struct {
+    const char* setup;
+    const char* clip;
+    const char* field;  // the input field's text after the duration paste
+  } cases[] = {
+      {"Tab*5", "12:30", "12:30:00"}, {"Tab*5", "25:00:00", "01:00:00"}, {"", "1,5", "2"}, {"Einheit", "1.5", "1,5"},
+      {"", "1:30", "5400"},
+  };
+  for (const auto& p : cases) {
+    Calculator c;
+    c.run(p.setup);
+    const auto field = *c.inputField();
+    const auto before = c.view.d;
+    c.view.clipboard = fromUtf8(p.clip);
+    c.form.mnueditpaste_Click();
+    EXPECT_EQ(c.view.d, before) << p.clip;
+    c.form.mnueditpasteduration_Click();
+    EXPECT_EQ(c.text(field), p.field) << p.clip;
+    EXPECT_TRUE(c.view.messages.empty()) << p.clip;
+  }
+}
