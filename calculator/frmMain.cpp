@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "time/breakdown.h"
+#include "time/durationtext.h"
 #include "time/units.h"
 
 namespace tivaro {
@@ -375,6 +376,28 @@ void frmMain::pasteText(TextView clip) {
     if (view_.Visible(Ctl::lblASecond) == kTrue && text.find(u',') != TextView::npos) return;
   }
   view_.setCaption(*field, text);
+}
+
+void frmMain::mnueditpasteduration_Click() {
+  const Step step(*this);
+  std::optional<Ctl> field;
+  calc().controlControl(field);
+  if (!field) return;
+  // A negative result locks the keypad until "CE"; nothing is entered over it.
+  if (view_.Caption(*field) == kNegativeTime) return;
+  const Unit* u = findUnit(strUniton);
+  if (!u) return;
+  const auto seconds = parseDuration(view_.ClipboardGetText(), *u);
+  if (!seconds) {
+    view_.MsgBox(kNotADuration, kWarningTitle);
+    return;
+  }
+  // Written as the program writes these fields itself, so the next step reads
+  // the value back as if it had been typed.
+  if (isTimeField(*field))
+    calc().caculateHHmmss(*seconds);
+  else
+    view_.setCaption(Ctl::lblInputDecimal, writeNumber(fromSeconds(*seconds, *u)));
 }
 
 // ---- help and information ---------------------------------------------------

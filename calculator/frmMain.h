@@ -20,6 +20,7 @@ namespace tivaro {
 inline constexpr char16_t kNegativeTime[] = u"Negative Zeit";
 inline constexpr char16_t kNotATime[] = u"Dies ist keine Uhrzeit !";
 inline constexpr char16_t kTooManyCommas[] = u"Dies sind zu viele Kommas !";
+inline constexpr char16_t kNotADuration[] = u"Dies ist keine Dauer !";
 inline constexpr char16_t kWarningTitle[] = u"Warnung";
 inline constexpr char16_t kOperatorPlus[] = u"Plus";
 inline constexpr char16_t kOperatorMinus[] = u"Minus";
@@ -46,6 +47,7 @@ class frmMain {
   void btnSum_Click();
   void mnueditcopy_Click();
   void mnueditpaste_Click();
+  void mnueditpasteduration_Click();  // the clipboard read as one duration, however written
   void mnuhelphelp_Click();
   void mnuinfo_Click();
 

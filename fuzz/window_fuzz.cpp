@@ -13,6 +13,8 @@
 //   c         "Kopieren"
 //   v...\n    "Einfügen" with the UTF-8 text up to the next newline (or the end)
 //   V         "Einfügen" of whatever the clipboard holds
+//   d...\n    "Als Dauer einfügen" with the UTF-8 text up to the next newline
+//   D         "Als Dauer einfügen" of whatever the clipboard holds
 //   i         "Info" (the window is activated again afterwards)
 //   h         "Hilfe"
 //   z         "Rückgängig", checked against redo and against the states seen
@@ -55,6 +57,7 @@ enum class Kind {
   Clear,    // "CE"
   Copy,
   Paste,
+  PasteDuration,
   Quiet,  // help, a key outside the key table: nothing changes
   Other,  // activation
 };
@@ -93,12 +96,19 @@ bool containsNonFinite(const Text& t) {
   return false;
 }
 
-// Equal but for the text of one field.
-bool sameExceptCaption(const State& a, const State& b, std::optional<Ctl> field) {
+// Equal but for the texts of the fields in `fields`.
+bool sameExceptCaptions(const State& a, const State& b, const std::bitset<kCtlCount>& fields) {
   if (!(a.v == b.v && a.d.color == b.d.color && a.d.visible == b.d.visible && a.d.enabled == b.d.enabled)) return false;
   for (std::size_t c = 0; c < kCtlCount; ++c)
-    if ((!field || c != ix(*field)) && a.d.caption[c] != b.d.caption[c]) return false;
+    if (!fields.test(c) && a.d.caption[c] != b.d.caption[c]) return false;
   return true;
+}
+
+// Equal but for the text of one field.
+bool sameExceptCaption(const State& a, const State& b, std::optional<Ctl> field) {
+  std::bitset<kCtlCount> fields;
+  if (field) fields.set(ix(*field));
+  return sameExceptCaptions(a, b, fields);
 }
 
 // The time text as the breakdown writes it: three number texts joined by ':'.
@@ -198,8 +208,9 @@ class Run {
 
     // The view throws, and so ends the run, when the focus goes to a disabled button.
     for (const auto& m : view.messages)
-      if (m.title != u"Warnung" || (m.text != kNotATime && m.text != kTooManyCommas))
-        broken("a message other than the two warnings");
+      if (m.title != u"Warnung" ||
+          (m.text != kNotATime && m.text != kTooManyCommas && (k != Kind::PasteDuration || m.text != kNotADuration)))
+        broken("a message other than the warnings of the operation");
     if (!std::isfinite(s.v.dblSeconds) || !std::isfinite(s.v.dblSeconds1)) broken("seconds value not finite");
     if (s.v.blnDisplaychange != kFalse) broken("blnDisplaychange left True");
     if (!s.v.strOperator.empty() && s.v.strOperator != kOperatorPlus && s.v.strOperator != kOperatorMinus)
@@ -261,6 +272,20 @@ class Run {
         if (s != *before &&
             !(input == Ctl::lblHhmmss ? isTimeText(d.caption[ix(input)]) : isNumeric(d.caption[ix(input)])))
           broken("paste put in a text its check refuses");
+        break;
+      }
+      case Kind::PasteDuration: {
+        // The decimal field alone, or all five time fields, written readable.
+        std::bitset<kCtlCount> own;
+        for (Ctl c : kFields)
+          if ((input == Ctl::lblInputDecimal) == (c == Ctl::lblInputDecimal)) own.set(ix(c));
+        if (!sameExceptCaptions(s, *before, own)) broken("duration paste changed more than the input field's value");
+        if (view.messages.empty() && before->d.caption[ix(input)] != kNegativeTime)
+          for (Ctl c : kFields) {
+            if (view.written.test(ix(c)) != own.test(ix(c))) broken("duration paste wrote other fields than its own");
+            if (own.test(ix(c)) && (d.caption[ix(c)] == kNegativeTime || !isWrittenText(c, d.caption[ix(c)])))
+              broken("duration paste wrote a text the reading rule cannot read");
+          }
         break;
       }
       case Kind::Copy:
@@ -497,6 +522,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       run.kind = Kind::Paste;
       run.form.mnueditpaste_Click();
+    } else if (op == 'd' || op == 'D') {
+      if (op == 'd') {
+        std::size_t end = p;
+        while (end < size && data[end] != '\n') ++end;
+        run.view.clipboard = fromUtf8(std::string_view(reinterpret_cast<const char*>(data + p), end - p));
+        p = end < size ? end + 1 : end;
+      }
+      run.kind = Kind::PasteDuration;
+      run.form.mnueditpasteduration_Click();
     } else if (op == 'i') {
       run.kind = Kind::Other;
       run.form.mnuinfo_Click();

@@ -252,8 +252,9 @@ bool fieldsCanHold(double seconds, const Unit& currentUnit) {
 
 }  // namespace
 
-std::optional<double> parseDuration(TextView text, const Unit& currentUnit) {
-  if (text.size() > kMaxDurationTextLength) return std::nullopt;
+namespace {
+
+std::optional<double> parseOne(TextView text, const Unit& currentUnit) {
   std::size_t first = 0, end = text.size();
   while (first < end && isBlank(text[first])) ++first;
   while (end > first && isBlank(text[end - 1])) --end;
@@ -268,6 +269,25 @@ std::optional<double> parseDuration(TextView text, const Unit& currentUnit) {
   const double whole = roundHalfEven(*seconds);
   if (!fieldsCanHold(whole, currentUnit)) return std::nullopt;
   return whole;
+}
+
+}  // namespace
+
+std::optional<double> parseDuration(TextView text, const Unit& currentUnit) {
+  if (text.size() > kMaxDurationTextLength) return std::nullopt;
+  // A result line of the history: "= <value> <unit>  |  <breakdown>". Both
+  // forms must read; the breakdown counts, since the decimal text is rounded
+  // to 15 digits and the breakdown is exact.
+  std::size_t first = 0;
+  while (first < text.size() && isBlank(text[first])) ++first;
+  if (first < text.size() && text[first] == u'=') text.remove_prefix(first + 1);
+  const std::size_t bar = text.find(u'|');
+  if (bar == TextView::npos) return parseOne(text, currentUnit);
+  if (text.find(u'|', bar + 1) != TextView::npos) return std::nullopt;
+  const auto decimal = parseOne(text.substr(0, bar), currentUnit);
+  const auto breakdown = parseOne(text.substr(bar + 1), currentUnit);
+  if (!decimal || !breakdown) return std::nullopt;
+  return breakdown;
 }
 
 }  // namespace tivaro

@@ -26,7 +26,9 @@ inline constexpr std::size_t kMaxDurationTextLength = 256;
 //   part ends the sum as minutes or seconds ("1h 30" is 1 h 30 min, "2m30" is
 //   150 s), as time trackers write it;
 // - ISO 8601 P[nY][nM][nW][nD][T[nH][nM][nS]], where M before T is a month;
-// - a plain number, read in `currentUnit`, exponent form included.
+// - a plain number, read in `currentUnit`, exponent form included;
+// - a result line of the history, "= 2 Stunden  |  0 Jahre 0 Monate 0 Wochen
+//   0 Tage 02:00:00": both sides must read, the breakdown after the bar counts.
 //
 // Refused: an empty text, more than kMaxDurationTextLength characters, a
 // number with both "," and ".", a point that could group thousands ("1.500",

@@ -88,6 +88,8 @@ void MainWindow::buildMenus() {
        &frmMain::mnueditcopy_Click);
   item(edit, "mnueditpaste", QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
        &frmMain::mnueditpaste_Click);
+  item(edit, "mnueditpasteduration", QStringLiteral("Als &Dauer einfügen"),
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &frmMain::mnueditpasteduration_Click);
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
   view->setObjectName(QStringLiteral("mnuview"));

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
 #include "calculation_cases.h"
 #include "memory_view.h"
+#include "time/durationtext.h"
 
 using namespace tivaro;
 using namespace tivaro::testing;
@@ -48,6 +50,12 @@ struct Calculator {
     if (s.starts_with("paste:")) {
       view.clipboard = fromUtf8(s.substr(6));
       return form.mnueditpaste_Click();
+    }
+    if (s.starts_with("duration:")) {
+      std::string t = s.substr(9);
+      std::replace(t.begin(), t.end(), '_', ' ');
+      view.clipboard = fromUtf8(t);
+      return form.mnueditpasteduration_Click();
     }
     if (s.starts_with("key:")) return key(s.substr(4));
     for (auto [name, c] : kButtons)
@@ -616,6 +624,8 @@ TEST(Undo, EachKindOfOperationIsUndoneAndRedoneWhole) {
       {"Tab 1 - 2", "="},
       {"", "paste:90"},
       {"Tab*5", "paste:12:30:00"},
+      {"Einheit*2 1 +", "duration:30_min"},
+      {"Tab*2", "duration:P1DT2H"},
       {"90", "key:F2"},
       {"90", "key:Tab"},
       {"4", "key:KP+"},
@@ -745,6 +755,36 @@ TEST(History, LinesForMixedUnitsAndFields) {
   }
 }
 
+// Every line of the history that names a duration reads back, as a duration
+// paste, to the seconds it stands for.
+TEST(History, LinesReadBackAsDurations) {
+  const std::pair<const char*, std::vector<double>> cases[] = {
+      {"90 + 30 =", {90, 30, 120}},
+      {"Einheit*2 1,5 + 0,5 =", {5400, 1800, 7200}},
+      {"Einheit*2 12 + Tab*4 1 =", {43200, 86400, 129600}},
+      {"5 + Tab 1 Tab*4 paste:00:30:00 =", {5, 31537800, 31537805}},
+      {"Tab*3 2 - Tab*2 01:00:00 +", {1209600, 3600}},
+      {"paste:1E3 + Einheit*3 paste:2 =", {1000, 172800, 173800}},
+      {"Einheit*2 100 =", {360000, 360000}},
+      {"Einheit*6 1 =", {31536000, 31536000}},
+      {"paste:1E+15 + 1 =", {1e15, 1, 1e15 + 1}},
+      {"Einheit*6 paste:3,17097919837646E-08 + 1 =", {1, 31536000, 31536001}},
+  };
+  for (const auto& [steps, seconds] : cases) {
+    Calculator c;
+    c.run(steps);
+    std::vector<double> read;
+    for (const HistoryLine& h : c.form.history().lines()) {
+      const Text& line = h.text;
+      if (line == u"+" || line == u"-") continue;
+      const auto v = parseDuration(line, unit(UnitId::Minute));
+      EXPECT_TRUE(v) << steps << ": " << toUtf8(line);
+      read.push_back(v.value_or(-1));
+    }
+    EXPECT_EQ(read, seconds) << steps;
+  }
+}
+
 TEST(History, ClearEmptiesItAndUndoThenLeavesItEmpty) {
   Calculator c;
   c.run("90 + 30 =");
@@ -793,5 +833,110 @@ TEST(History, ResultValueGoesIntoTheInputFieldAsAPaste) {
       c.run("undo");
       EXPECT_EQ(whole(c), before) << "the paste is one undo step";
     }
+  }
+}
+
+TEST(PasteDuration, WritesOnlyWhatTypingWould) {
+  // The decimal field: its own text only. A time field: the five fields in
+  // breakdown order. Never a colour, the focus, the lock or a variable.
+  const struct {
+    const char* setup;
+    std::vector<Ctl> writes;
+  } cases[] = {
+      {"Einheit*2 1 +", {Ctl::lblInputDecimal}},
+      {"Tab*2 3 +", {Ctl::lblDays, Ctl::lblWeeks, Ctl::lblMonths, Ctl::lblYears, Ctl::lblHhmmss}},
+      {"Tab*5 +", {Ctl::lblDays, Ctl::lblWeeks, Ctl::lblMonths, Ctl::lblYears, Ctl::lblHhmmss}},
+  };
+  for (const auto& p : cases) {
+    Calculator c;
+    c.run(p.setup);
+    const auto colors = c.view.d.color;
+    const auto enabled = c.view.d.enabled;
+    const auto visible = c.view.d.visible;
+    const double s = c.form.dblSeconds, s1 = c.form.dblSeconds1;
+    const Text op = c.form.strOperator, unit = c.form.strUniton;
+    c.view.focus.reset();
+    c.view.beginStep();
+    c.run("duration:1_Std._30_Min.");
+    EXPECT_EQ(c.view.writes, p.writes) << p.setup;
+    EXPECT_TRUE(c.view.colorWrites.empty()) << p.setup;
+    EXPECT_TRUE(c.view.messages.empty()) << p.setup;
+    EXPECT_FALSE(c.view.focus) << p.setup;
+    EXPECT_EQ(c.view.d.color, colors);
+    EXPECT_EQ(c.view.d.enabled, enabled);
+    EXPECT_EQ(c.view.d.visible, visible);
+    EXPECT_EQ(c.form.dblSeconds, s);
+    EXPECT_EQ(c.form.dblSeconds1, s1);
+    EXPECT_EQ(c.form.strOperator, op);
+    EXPECT_EQ(c.form.strUniton, unit);
+  }
+}
+
+TEST(PasteDuration, TheFieldsOwnTextGivesTheSameResult) {
+  // Copy the input field, paste it back as a duration: "=" then shows exactly
+  // what it shows without the round trip, in every unit and in the time field.
+  for (const char* setup :
+       {"90 + 30 =", "Einheit 0,01 + 0,01 =", "Einheit 0,01 Einheit", "Einheit*5 1 Einheit", "Einheit*6 1 Einheit",
+        "Einheit*3 Tab 1 Tab*5", "Einheit*2 1,5 Tab*5", "Einheit*4 7 + 3 = Einheit", "Einheit*2 100000 + 0,5 ="}) {
+    Calculator plain, pasted;
+    plain.run(setup);
+    pasted.run(setup);
+    pasted.run("copy");
+    const Text copied = pasted.view.clipboard;
+    pasted.form.mnueditpasteduration_Click();
+    ASSERT_TRUE(pasted.view.messages.empty()) << setup << ": " << toUtf8(copied);
+    plain.run("=");
+    pasted.run("=");
+    EXPECT_EQ(pasted.view.d, plain.view.d) << setup << ": " << toUtf8(copied);
+    EXPECT_EQ(pasted.form.dblSeconds1, plain.form.dblSeconds1) << setup;
+  }
+}
+
+TEST(PasteDuration, RefusalsWarnOnceAndChangeNothing) {
+  // Texts a step word cannot carry: line breaks, tabs, more than 256 characters.
+  const Text refused[] = {Text(257, u'1'), Text(200, u' ') + u"1" + Text(56, u' ') + u"h", u"\n", u"1\n2 h"};
+  for (const Text& clip : refused) {
+    Calculator c;
+    c.run("Einheit*2 1 + 2");
+    const auto before = c.view.d;
+    c.view.clipboard = clip;
+    c.form.mnueditpasteduration_Click();
+    ASSERT_EQ(c.view.messages.size(), 1u) << clip.size();
+    EXPECT_EQ(c.view.messages[0], (Message{kNotADuration, kWarningTitle}));
+    EXPECT_EQ(c.view.d, before);
+    EXPECT_EQ(c.form.strOperator, u"Plus");
+    EXPECT_EQ(c.form.dblSeconds1, 3600);
+  }
+  // What fits is taken, line break and all.
+  Calculator c;
+  c.run("Einheit*2");
+  c.view.clipboard = u"\t1:30\r\n";
+  c.form.mnueditpasteduration_Click();
+  EXPECT_EQ(c.text(Ctl::lblInputDecimal), "1,5");
+  EXPECT_TRUE(c.view.messages.empty());
+}
+
+TEST(PasteDuration, EinfuegenKeepsItsOwnCheck) {
+  // The same clipboard texts: "Einfügen" refuses them without a word, the
+  // duration paste reads them.
+  const struct {
+    const char* setup;
+    const char* clip;
+    const char* field;  // the input field's text after the duration paste
+  } cases[] = {
+      {"Tab*5", "12:30", "12:30:00"}, {"Tab*5", "25:00:00", "01:00:00"}, {"", "1,5", "2"}, {"Einheit", "1.5", "1,5"},
+      {"", "1:30", "5400"},
+  };
+  for (const auto& p : cases) {
+    Calculator c;
+    c.run(p.setup);
+    const auto field = *c.inputField();
+    const auto before = c.view.d;
+    c.view.clipboard = fromUtf8(p.clip);
+    c.form.mnueditpaste_Click();
+    EXPECT_EQ(c.view.d, before) << p.clip;
+    c.form.mnueditpasteduration_Click();
+    EXPECT_EQ(c.text(field), p.field) << p.clip;
+    EXPECT_TRUE(c.view.messages.empty()) << p.clip;
   }
 }

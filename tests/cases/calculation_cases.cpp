@@ -69,6 +69,26 @@ constexpr std::array kCalculations = std::to_array<CalculationCase>({
     {"Einheit*3 Tab 1 Tab*5",           "365",                    "1|0|0|0|00:00:00",   "DD", kDec,        ":"},
     {"Einheit*6 1 Tab*6",               "1",                      "1|0|0|0|00:00:00",   "YY", nullptr,     nullptr},
     {"Tab*6",                           "0",                      "0|0|0|0|00:00:00",   "ss", kDec,        ":"},
+
+    // Paste as a duration: the decimal field gets the value in the unit, a
+    // time field the whole breakdown; the highlight, lock and operator stay.
+    {"duration:1,5_h",                  "5400",                   "0|0|0|0|00:00:00",   "ss", kDec,        ": ,"},
+    {"duration:2,5",                    "2",                      nullptr,              "ss", kDec,        ": ,"},
+    {"Einheit duration:1:30",           "90",                     "0|0|0|0|00:00:00",   "mm", kDec,        ":"},
+    {"Einheit duration:1.5",            "1,5",                    nullptr,              "mm", kDec,        ":"},
+    {"Einheit duration:1_s",            "0,0166666666666667",     nullptr,              "mm", kDec,        ":"},
+    {"Einheit 12 duration:3_Minuten",   "3",                      nullptr,              "mm", kDec,        ":"},
+    {"Einheit*2 duration:90_min",       "1,5",                    nullptr,              "hh", kDec,        ":"},
+    {"Einheit*2 duration:1,5_Stunden",  "1,5",                    nullptr,              "hh", kDec,        ":"},
+    {"Einheit*2 1 + duration:30_min =", "1,5",                    "0|0|0|0|01:30:00",   "hh", kDec,        ":"},
+    {"duration:1_h Einheit",            "60",                     "0|0|0|0|01:00:00",   "mm", kDec,        ":"},
+    {"Tab duration:2_Tage_03:00:00",    "0",                      "0|0|0|2|03:00:00",   "ss", "lblYears",  "Einheit : ,"},
+    {"Tab 5 duration:1_Woche",          "0",                      "0|0|1|0|00:00:00",   "ss", "lblYears",  "Einheit : ,"},
+    {"Tab*3 duration:P1Y2M",            "0",                      "1|2|0|0|00:00:00",   "ss", "lblWeeks",  "Einheit : ,"},
+    {"Tab*5 duration:PT1H30M",          "0",                      "0|0|0|0|01:30:00",   "ss", "lblHhmmss", "Einheit ,"},
+    {"Tab*5 duration:25:00:00 =",       "90000",                  "0|0|0|1|01:00:00",   "ss", "lblHhmmss", "Einheit ,"},
+    {"Tab*5 12:30:00 + duration:10_min =", "45600",               "0|0|0|0|12:40:00",   "ss", "lblHhmmss", "Einheit ,"},
+    {"Einheit*2 1 + Tab duration:30_min =", "1,5",                "0|0|0|0|01:30:00",   "hh", "lblYears",  "Einheit : ,"},
 });
 
 constexpr std::array kWarnings = std::to_array<WarningCase>({
@@ -90,6 +110,12 @@ constexpr std::array kWarnings = std::to_array<WarningCase>({
     {"5 + Tab 1 Tab*4 2:00:00",         "+",        kNotATime},
     {"Tab*3 1 Tab*2 12:30:000",         "Tab",      kNotATime},
     {"Tab 3 Tab*4 1:2:3",               "-",        kNotATime},
+    {"Einheit*2 1 +",                   "duration:",                kNotADuration},
+    {"90",                              "duration:1.500",           kNotADuration},
+    {"Einheit 7",                       "duration:1,5.0_h",         kNotADuration},
+    {"Tab*5 12:30:00",                  "duration:-1_h",            kNotADuration},
+    {"Tab 3",                           "duration:drei_Stunden",    kNotADuration},
+    {"Einheit*6 1",                     "duration:9E+307",          kNotADuration},
 });
 
 constexpr std::array kNoEffect = std::to_array<NoEffectCase>({
@@ -108,6 +134,8 @@ constexpr std::array kNoEffect = std::to_array<NoEffectCase>({
     {"20 - 50 =",                               "key:F2"},
     {"20 - 50 =",                               "key:KP+"},
     {"Tab 20 - 50 = key:Tab*4",                 "key:Tab"},
+    {"20 - 50 =",                               "duration:90"},
+    {"Tab 1 - 2 =",                             "duration:1_h"},
 });
 // clang-format on
 

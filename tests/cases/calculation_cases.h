@@ -8,6 +8,8 @@
 //   "Einheit" "C" "CE" ":" "<" (back) "+" "-" "=" "Tab"  clicks on those buttons
 //   "key:F2"  a key press, by the name of the key
 //   "paste:9E+307"  the clipboard gets the text, then "Einfügen" runs
+//   "duration:1_Std._30_Min."  the clipboard gets the text, each "_" a blank,
+//                              then "Als Dauer einfügen" runs
 //   "Tab*5"  any step five times
 #include <span>
 

@@ -68,6 +68,9 @@ STEPS = [
     (["F2", "Tab", b"2,5", "Ctrl+V"], "2,5"),       # years field while the unit is minutes
     ([b"12:30:0\xc3\xa4", "Ctrl+V"], "2,5"),        # UTF-8, refused
     ([b"0" * (1 << 20), "Ctrl+V"], "2,5"),          # 1 MB, refused
+    (["Tab"] * 4 + [b"1 Std. 30 Min.", "Ctrl+Shift+V"], "01:30:00"),  # as a duration: the whole breakdown
+    (["Tab"], "90"),                               # read back in minutes; the held Shift typed no colon
+    ([b"PT2H", "Ctrl+Shift+V"], "120"),            # into the decimal field, in minutes
 ]
 
 # French AZERTY: digits with Shift, ',' on the US "m" key, ':' unshifted on

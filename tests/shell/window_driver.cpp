@@ -24,13 +24,20 @@ struct KeySpec {
 };
 
 const QHash<QString, KeySpec> kKeys = {
-    {"Tab", {Qt::Key_Tab, Qt::NoModifier}},           {"F2", {Qt::Key_F2, Qt::NoModifier}},
-    {"Esc", {Qt::Key_Escape, Qt::NoModifier}},        {"Enter", {Qt::Key_Return, Qt::NoModifier}},
-    {"KPEnter", {Qt::Key_Enter, Qt::KeypadModifier}}, {"KP+", {Qt::Key_Plus, Qt::KeypadModifier}},
-    {"KP-", {Qt::Key_Minus, Qt::KeypadModifier}},     {"Del", {Qt::Key_Delete, Qt::NoModifier}},
-    {"Back", {Qt::Key_Backspace, Qt::NoModifier}},    {"Shift", {Qt::Key_Shift, Qt::ShiftModifier}},
-    {"Space", {Qt::Key_Space, Qt::NoModifier}},       {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier}},
+    {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
+    {"F2", {Qt::Key_F2, Qt::NoModifier}},
+    {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
+    {"Enter", {Qt::Key_Return, Qt::NoModifier}},
+    {"KPEnter", {Qt::Key_Enter, Qt::KeypadModifier}},
+    {"KP+", {Qt::Key_Plus, Qt::KeypadModifier}},
+    {"KP-", {Qt::Key_Minus, Qt::KeypadModifier}},
+    {"Del", {Qt::Key_Delete, Qt::NoModifier}},
+    {"Back", {Qt::Key_Backspace, Qt::NoModifier}},
+    {"Shift", {Qt::Key_Shift, Qt::ShiftModifier}},
+    {"Space", {Qt::Key_Space, Qt::NoModifier}},
+    {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier}},
     {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier}},
+    {"Ctrl+Shift+V", {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier}},
 };
 
 void clickButton(MainWindow& w, const QString& name) {
@@ -56,6 +63,13 @@ void step(MainWindow& w, const QString& s) {
   if (s.startsWith("paste:")) {
     QGuiApplication::clipboard()->setText(s.mid(6));
     auto* paste = w.findChild<QAction*>("mnueditpaste");
+    QVERIFY(paste);
+    paste->trigger();
+    return;
+  }
+  if (s.startsWith("duration:")) {
+    QGuiApplication::clipboard()->setText(s.mid(9).replace('_', ' '));
+    auto* paste = w.findChild<QAction*>("mnueditpasteduration");
     QVERIFY(paste);
     paste->trigger();
     return;

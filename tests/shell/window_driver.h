@@ -26,6 +26,8 @@ QLabel* label(MainWindow& w, const QString& name);
 //   "Einheit" "C" "CE" ":" "<" (back) "+" "-" "=" "Tab"  clicks on those buttons
 //   "key:5" "key:Tab" "key:F2" "key:Esc" "key:Enter" "key:KP+" "key:Shift"  key presses
 //   "paste:9E+307"  the clipboard gets the text, then "Einfügen" runs
+//   "duration:1_Std._30_Min."  the clipboard gets the text, each "_" a blank,
+//                              then "Als Dauer einfügen" runs
 //   "Tab*5"  any step five times
 // A click on a disabled button fails the test: a sequence must do what it says.
 void run(MainWindow& w, const QString& steps);

@@ -310,10 +310,10 @@ class WindowTest : public QObject {
     QCOMPARE(titleKeys, QStringList({"Alt+B", "Alt+A", "Alt+?"}));
     auto* edit = w->findChild<QMenu*>("mnuedit");
     QVERIFY(edit);
-    QStringList editItems;
-    for (QAction* a : edit->actions()) editItems << (a->isSeparator() ? "-" : shown(a) + " " + accessKey(a));
-    QCOMPARE(editItems,
-             QStringList({"Rückgängig Alt+R", "Wiederholen Alt+W", "-", "Kopieren Alt+K", "Einfügen Alt+E"}));
+    QStringList editShown;
+    for (QAction* a : edit->actions()) editShown << (a->isSeparator() ? "-" : shown(a) + " " + accessKey(a));
+    QCOMPARE(editShown, QStringList({"Rückgängig Alt+R", "Wiederholen Alt+W", "-", "Kopieren Alt+K", "Einfügen Alt+E",
+                                     "Als Dauer einfügen Alt+D"}));
     auto* help = w->findChild<QMenu*>("mnuhelp");
     QVERIFY(help);
     QStringList items;
@@ -329,6 +329,70 @@ class WindowTest : public QObject {
     QCOMPARE(accessKey(paste), QString("Alt+E"));
     QCOMPARE(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
     QCOMPARE(paste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+
+    // The duration paste comes right after "Einfügen", with an access key of
+    // its own in its menu.
+    const QList<QAction*> editItems = edit->actions();
+    const auto at = editItems.indexOf(paste);
+    QVERIFY(at >= 0 && at + 1 < editItems.size());
+    QAction* duration = editItems[at + 1];
+    QCOMPARE(duration->objectName(), QString("mnueditpasteduration"));
+    QCOMPARE(shown(duration), QString("Als Dauer einfügen"));
+    QCOMPARE(accessKey(duration), QString("Alt+D"));
+    QCOMPARE(duration->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    QStringList editKeys;
+    for (QAction* a : editItems)
+      if (!a->isSeparator()) {
+        QVERIFY2(!editKeys.contains(accessKey(a)), qPrintable(shown(a)));
+        editKeys << accessKey(a);
+      }
+  }
+
+  // The menu item and its shortcut both run the duration paste once: the value
+  // lands in the input field with the pending operator kept, and a text that
+  // is no duration gives one warning box and changes nothing.
+  void pasteDuration_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addRow("shortcut") << "key:Ctrl+Shift+V";
+    QTest::addRow("menu") << "menu";
+  }
+  void pasteDuration() {
+    QFETCH(QString, how);
+    auto paste = [&](const QString& text) {
+      QGuiApplication::clipboard()->setText(text);
+      if (how == "menu") {
+        auto* edit = w->findChild<QMenu*>("mnuedit");
+        auto* item = w->findChild<QAction*>("mnueditpasteduration");
+        QVERIFY(edit && item);
+        // Chosen as a user does: the menu opened, the item picked by its access key.
+        w->menuBar()->setActiveAction(edit->menuAction());
+        QTRY_VERIFY(edit->isVisible());
+        QTest::keyClick(edit, Qt::Key_D);
+        QTRY_VERIFY(!edit->isVisible());
+      } else {
+        run(*w, how);
+      }
+    };
+    MessageBoxCatcher boxes;
+    run(*w, "Einheit*2 1 +");
+    paste("30 min");
+    QCOMPARE(fieldTexts(*w), QString("0,5|0|0|0|0|00:00:00"));
+    run(*w, "=");
+    QCOMPARE(fieldTexts(*w), QString("1,5|0|0|0|0|01:30:00"));
+    run(*w, "Tab");
+    paste("2 Tage 03:00:00");
+    QCOMPARE(fieldTexts(*w), QString("1,5|0|0|0|2|03:00:00"));
+    QCOMPARE(inputField(*w), QString("lblYears"));
+    QCOMPARE(boxes.seen.size(), std::size_t(0));
+
+    const QString before = snapshot(*w);
+    paste("1.500");
+    QCOMPARE(boxes.seen.size(), std::size_t(1));
+    QCOMPARE(boxes.seen.front().title, QString("Warnung"));
+    QCOMPARE(boxes.seen.front().text, QString("Dies ist keine Dauer !"));
+    QCOMPARE(boxes.seen.front().icon, QMessageBox::Critical);
+    QVERIFY(boxes.seen.front().onlyOk);
+    QCOMPARE(snapshot(*w), before);
   }
 
   void backColor_data() {
@@ -434,6 +498,9 @@ class WindowTest : public QObject {
     QTest::addRow("copy and paste shortcuts") << "12 key:Ctrl+C CE key:Ctrl+V"
                                               << "12|0|0|0|0|00:00:00"
                                               << "lblInputDecimal";
+    QTest::addRow("Ctrl+V stays the plain paste") << "Einheit duration:1:30 key:Ctrl+C CE Tab*5 key:Ctrl+V"
+                                                  << "0|0|0|0|0|00:00:00"
+                                                  << "lblHhmmss";
   }
   void keys() {
     QFETCH(QString, steps);

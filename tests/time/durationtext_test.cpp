@@ -97,6 +97,13 @@ const Row kRows[] = {
     // ISO 8601: "M" before "T" is a month, after it a minute.
     {u"P1DT2H",                   UnitId::Second, 93600},
     {u"PT1H30M",                  UnitId::Second, 5400},
+    // a result line of the history: the breakdown after the bar counts
+    {u"= 2 Stunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 02:00:00", UnitId::Second, 7200},
+    {u"= 1,66666666666667 Stunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 01:40:00", UnitId::Day, 6000},
+    {u"= 2 Stunden  |  Negative Zeit", UnitId::Second, kRefused},
+    {u"= Negative Zeit",          UnitId::Second, kRefused},
+    {u"1 h | 1 h | 1 h",          UnitId::Second, kRefused},
+    {u"=",                        UnitId::Second, kRefused},
     {u"pt1h30m",                  UnitId::Second, 5400},
     {u"P1Y2M",                    UnitId::Second, 36720000},
     {u"P1M",                      UnitId::Second, 2592000},
