@@ -12,23 +12,18 @@ clipboard with xclip.
 Exit codes: 0 passed, 1 failed (a needed program missing is a failure: the set-up installs them).
 """
 import argparse
-import ctypes
 import os
-import select
 import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xsession import Failure, XSession, wait_for  # noqa: E402
 
-try:
-    from Xlib import X, XK, display as xdisplay
-    from Xlib.ext import xtest
-except ImportError:
-    print("FAIL: python3-xlib is not installed (scripts/deps.sh installs it)")
-    sys.exit(1)
+from Xlib import X, XK, display as xdisplay  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
 
 # X keycodes of a pc105 keyboard (evdev code + 8); the same physical keys on
 # both layouts.
@@ -130,94 +125,17 @@ Section "Screen"
   EndSubSection
 EndSection
 """
+# Without input drivers the server always logs these; XTEST needs none.
+XORG_LOG_NOISE = ("dbus", "mouse", "kbd", "PreInit returned", "(WW) warning")
 
 
-class Failure(Exception):
-    pass
-
-
-def die_with_parent():
-    # The servers must not outlive this script, even when it is killed.
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-
-
-def wait_for(what, predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.05)
-    raise Failure(f"timed out after {timeout} s waiting for {what}")
-
-
-class Session:
+class Session(XSession):
     def __init__(self, app, layout):
+        super().__init__(f"tivaro-realx-{layout}-")
         self.app = app
         self.layout = layout
-        self.tmp = tempfile.mkdtemp(prefix=f"tivaro-realx-{layout}-")
-        self.procs = []  # (name, Popen, log path)
-        self.display = None
-        self.x = None
         self.window = None
         self.xclip_owner = None  # xclip's window while it owns the clipboard
-
-    # ---- processes ---------------------------------------------------------
-
-    def spawn(self, name, argv, env=None, **kw):
-        log = os.path.join(self.tmp, name + ".log")
-        with open(log, "wb") as out:
-            p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                                 env=env, preexec_fn=die_with_parent, **kw)
-        self.procs.append((name, p, log))
-        return p
-
-    def env(self):
-        e = dict(os.environ)
-        for k in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER"):
-            e.pop(k, None)
-        e.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp, HOME=self.tmp,
-                 LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        return e
-
-    def start_xorg(self, xorg):
-        conf = os.path.join(self.tmp, "xorg.conf")
-        with open(conf, "w") as f:
-            f.write(XORG_CONF)
-        r, w = os.pipe()
-        # -displayfd: the server takes the first free display number itself.
-        p = self.spawn("xorg", [xorg, "-displayfd", str(w), "-config", conf, "-noreset", "-nolisten", "tcp",
-                                "-sharevts", "-novtswitch", "-logfile", os.path.join(self.tmp, "xorg.server.log")],
-                       pass_fds=(w,))
-        os.close(w)
-        number = b""
-        deadline = time.monotonic() + 30
-        while not number.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            if left <= 0 or p.poll() is not None or not select.select([r], [], [], left)[0]:
-                os.close(r)
-                raise Failure("Xorg did not start (it needs root or a console; see the Xorg log below)")
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        if not number.strip().isdigit():
-            raise Failure("Xorg did not report its display number")
-        self.display = ":" + number.strip().decode()
-        self.x = wait_for("a connection to " + self.display, self.connect, 10)
-
-    def connect(self):
-        try:
-            return xdisplay.Display(self.display)
-        except Exception:
-            return None
-
-    def start_openbox(self, openbox):
-        self.spawn("openbox", [openbox, "--sm-disable"], env=self.env())
-        wm_check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        root = self.x.screen().root
-        wait_for("openbox", lambda: root.get_full_property(wm_check, X.AnyPropertyType), 15)
 
     def set_layout(self, setxkbmap):
         layout, _, signs = LAYOUTS[self.layout]
@@ -279,35 +197,6 @@ class Session:
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.x.sync()
         return False
-
-    def stop(self):
-        for name, p, _ in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-
-    def logs(self):
-        out = []
-        server_log = os.path.join(self.tmp, "xorg.server.log")
-        for name, _, log in self.procs:
-            if name == "xorg" and os.path.exists(server_log):
-                continue  # its own log file follows
-            with open(log, errors="replace") as f:
-                text = f.read().strip()
-            if text:
-                out.append(f"--- {name} output (last lines) ---\n" + "\n".join(text.splitlines()[-25:]))
-        if os.path.exists(server_log):
-            with open(server_log, errors="replace") as f:
-                # without input drivers the server always misses these; XTEST needs none
-                noise = ("dbus", "mouse", "kbd", "PreInit returned", "(WW) warning")
-                errors = [l for l in f.read().splitlines() if "(EE)" in l and not any(n in l for n in noise)]
-            if errors:
-                out.append("--- Xorg errors ---\n" + "\n".join(errors[-15:]))
-        return "\n".join(out)
 
     # ---- keys and clipboard ------------------------------------------------
 
@@ -394,9 +283,9 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     failed = []
     try:
-        s.start_xorg(tools["Xorg"])
+        s.start_xorg(XORG_CONF, XORG_LOG_NOISE)
         s.set_layout(tools["setxkbmap"])
-        s.start_openbox(tools["openbox"])
+        s.start_openbox()
         s.numlock_on()
         s.start_app()
         steps = LAYOUTS[args.layout][1]

@@ -1,0 +1,162 @@
+"""A private X session for the real-window tests: an X server, openbox, and the programs run on it.
+
+Each test subclasses XSession for what it does on the screen. The servers pick
+their own display number, so the tests may run side by side; every process
+started here ends with the test, even when the test is killed.
+"""
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    from Xlib import X, display as xdisplay
+except ImportError:
+    print("FAIL: python3-xlib is not installed (scripts/deps.sh installs it)")
+    sys.exit(1)
+
+# Set by the desktop the tests are started from; a program on the test's server must not see them.
+FOREIGN_ENV = ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER")
+
+
+class Failure(Exception):
+    pass
+
+
+def die_with_parent():
+    # The servers must not outlive the test, even when it is killed.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def wait_for(what, predicate, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(0.05)
+    raise Failure(f"timed out after {timeout} s waiting for {what}")
+
+
+def tool(name):
+    path = shutil.which(name)
+    if not path:
+        raise Failure(f"{name} is not installed (scripts/deps.sh installs it)")
+    return path
+
+
+class XSession:
+    def __init__(self, prefix, drop_env=(), set_env=None):
+        """drop_env: more variables the programs must not inherit; set_env: variables they get."""
+        self.tmp = tempfile.mkdtemp(prefix=prefix)
+        self.procs = []  # (name, Popen, log path)
+        self.display = None
+        self.x = None
+        self.drop_env = FOREIGN_ENV + tuple(drop_env)
+        self.set_env = dict(set_env or {})
+        self.server_log = None  # Xorg writes one of its own
+        self.server_log_noise = ()
+
+    # ---- processes ---------------------------------------------------------
+
+    def spawn(self, name, argv, env=None, **kw):
+        log = os.path.join(self.tmp, name + ".log")
+        with open(log, "wb") as out:
+            p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, env=env,
+                                 preexec_fn=die_with_parent, **kw)
+        self.procs.append((name, p, log))
+        return p
+
+    def env(self):
+        e = dict(os.environ)
+        for k in self.drop_env:
+            e.pop(k, None)
+        e.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp, HOME=self.tmp,
+                 LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        e.update(self.set_env)
+        return e
+
+    def stop(self):
+        for _, p, _ in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+    def logs(self, lines=25):
+        """The last lines each process wrote, and the errors in Xorg's own log."""
+        out = []
+        for name, _, log in self.procs:
+            if name == "xorg" and self.server_log and os.path.exists(self.server_log):
+                continue  # its own log file follows
+            with open(log, errors="replace") as f:
+                text = f.read().strip()
+            if text:
+                out.append(f"--- {name} output (last lines) ---\n" + "\n".join(text.splitlines()[-lines:]))
+        if self.server_log and os.path.exists(self.server_log):
+            with open(self.server_log, errors="replace") as f:
+                errors = [l for l in f.read().splitlines()
+                          if "(EE)" in l and not any(n in l for n in self.server_log_noise)]
+            if errors:
+                out.append("--- Xorg errors ---\n" + "\n".join(errors[-15:]))
+        return "\n".join(out)
+
+    # ---- the X server and the window manager -------------------------------
+
+    def start_xvfb(self, screen, *args):
+        """Xvfb with one screen of that size ("WxHxDEPTH"); args go to Xvfb as they are."""
+        self._start_server("xvfb", "Xvfb", [tool("Xvfb"), "-screen", "0", screen, *args, "-nolisten", "tcp"])
+
+    def start_xorg(self, config, log_noise=()):
+        """Xorg with that configuration; log_noise: parts of error lines in its log that are expected."""
+        conf = os.path.join(self.tmp, "xorg.conf")
+        with open(conf, "w") as f:
+            f.write(config)
+        self.server_log = os.path.join(self.tmp, "xorg.server.log")
+        self.server_log_noise = tuple(log_noise)
+        self._start_server("xorg", "Xorg", [
+            tool("Xorg"), "-config", conf, "-noreset", "-nolisten", "tcp", "-sharevts", "-novtswitch", "-logfile",
+            self.server_log
+        ], " (it needs root or a console; see the Xorg log below)")
+
+    def _start_server(self, name, shown, argv, hint=""):
+        r, w = os.pipe()
+        # -displayfd: the server takes the first free display number itself.
+        p = self.spawn(name, [argv[0], "-displayfd", str(w), *argv[1:]], pass_fds=(w,))
+        os.close(w)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or p.poll() is not None or not select.select([r], [], [], left)[0]:
+                os.close(r)
+                raise Failure(f"{shown} did not start{hint}")
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        if not number.strip().isdigit():
+            raise Failure(f"{shown} did not report its display number")
+        self.display = ":" + number.strip().decode()
+        self.x = wait_for("a connection to " + self.display, self.connect, 10)
+
+    def connect(self):
+        try:
+            return xdisplay.Display(self.display)
+        except Exception:
+            return None
+
+    def start_openbox(self):
+        self.spawn("openbox", [tool("openbox"), "--sm-disable"], env=self.env())
+        wm_check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        root = self.x.screen().root
+        wait_for("openbox", lambda: root.get_full_property(wm_check, X.AnyPropertyType), 15)
