@@ -9,19 +9,19 @@ window that was never painted is one flat colour, a painted one shows text.
 Exit codes: 0 passed, 1 failed.
 """
 import argparse
-import ctypes
 import os
-import select
 import shutil
 import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import zlib
 
-from Xlib import X, display as xdisplay
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xsession import Failure, XSession, tool, wait_for  # noqa: E402
+
+from Xlib import X  # noqa: E402
 
 SCREEN = "2560x1440x24"  # room for the viewer at its full size beside the calculator
 VIEWER_MIN = (860, 600)  # the size at which windows opened on top stayed black
@@ -31,82 +31,12 @@ MIN_COLOURS = 8  # text, a frame and an icon give far more; an unpainted window 
 MIN_CHANGED = 0.02
 
 
-class Failure(Exception):
-    pass
-
-
-def die_with_parent():
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-
-
-def wait_for(what, predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.05)
-    raise Failure(f"timed out after {timeout} s waiting for {what}")
-
-
-class Session:
+class Session(XSession):
     def __init__(self, app, out_dir):
+        # The program decides on its own how it draws on X; nothing set here may decide for it.
+        super().__init__("tivaro-realx-paint-", drop_env=("QT_XCB_NO_MITSHM",))
         self.app = app
         self.out_dir = out_dir
-        self.tmp = tempfile.mkdtemp(prefix="tivaro-realx-paint-")
-        self.procs = []
-        self.display = None
-        self.x = None
-
-    def spawn(self, name, argv, env=None, **kw):
-        log = os.path.join(self.tmp, name + ".log")
-        with open(log, "wb") as out:
-            p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, env=env,
-                                 preexec_fn=die_with_parent, **kw)
-        self.procs.append((name, p, log))
-        return p
-
-    def env(self):
-        e = dict(os.environ)
-        # The program decides on its own how it draws on X; nothing set here may decide for it.
-        for k in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER", "QT_XCB_NO_MITSHM"):
-            e.pop(k, None)
-        e.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp, HOME=self.tmp,
-                 LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        return e
-
-    def start_xvfb(self):
-        r, w = os.pipe()
-        p = self.spawn("xvfb", [shutil.which("Xvfb"), "-displayfd", str(w), "-screen", "0", SCREEN, "-dpi", "96",
-                                "-nolisten", "tcp", "-noreset"], pass_fds=(w,))
-        os.close(w)
-        number = b""
-        deadline = time.monotonic() + 30
-        while not number.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            if left <= 0 or p.poll() is not None or not select.select([r], [], [], left)[0]:
-                break
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        if not number.strip().isdigit():
-            raise Failure("Xvfb did not report its display number")
-        self.display = ":" + number.strip().decode()
-        self.x = wait_for("a connection to " + self.display, self.connect, 10)
-
-    def connect(self):
-        try:
-            return xdisplay.Display(self.display)
-        except Exception:
-            return None
-
-    def start_openbox(self):
-        self.spawn("openbox", [shutil.which("openbox"), "--sm-disable"], env=self.env())
-        wm_check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        root = self.x.screen().root
-        wait_for("openbox", lambda: root.get_full_property(wm_check, X.AnyPropertyType), 15)
 
     def start_app(self):
         self.spawn("tivaro", [self.app], env=self.env(), cwd=self.tmp)
@@ -117,7 +47,7 @@ class Session:
             raise Failure(f"tivaro ended with exit code {tivaro.returncode}")
 
     def xdotool(self, *args):
-        subprocess.run([shutil.which("xdotool"), *args], env=self.env(), check=True, timeout=20,
+        subprocess.run([tool("xdotool"), *args], env=self.env(), check=True, timeout=20,
                        stdout=subprocess.DEVNULL)
 
     # ---- windows -----------------------------------------------------------
@@ -223,25 +153,6 @@ class Session:
         self.save_png(shot, name.replace(" ", "-"))
         return self.colours(shot)
 
-    def stop(self):
-        for _, p, _ in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-
-    def logs(self):
-        out = []
-        for name, _, log in self.procs:
-            with open(log, errors="replace") as f:
-                text = f.read().strip()
-            if text:
-                out.append(f"--- {name} output (last lines) ---\n" + "\n".join(text.splitlines()[-20:]))
-        return "\n".join(out)
-
 
 def open_viewer(s):
     calc = wait_for('the window "Tivaro"', lambda: s.named("Tivaro"), 30)
@@ -305,7 +216,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     failed = []
     try:
-        s.start_xvfb()
+        s.start_xvfb(SCREEN, "-dpi", "96", "-noreset")
         s.start_openbox()
         s.start_app()
         calc, viewer = open_viewer(s)
@@ -322,7 +233,7 @@ def main():
     finally:
         s.stop()
         if failed:
-            print(s.logs())
+            print(s.logs(lines=20))
         shutil.rmtree(s.tmp, ignore_errors=True)
     return 1 if failed else 0
 
