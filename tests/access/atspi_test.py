@@ -12,10 +12,12 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
-import gi
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xsession  # noqa: E402
+from xsession import Failure, XSession, tool  # noqa: E402
+
+import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
@@ -25,22 +27,15 @@ FIELDS = ["Jahre", "Monate", "Wochen", "Tage", "Stunden:Minuten:Sekunden"]  # pl
 TEXT_ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_STATIC, pyatspi.ROLE_LABEL)
 
 
-class Failure(Exception):
-    pass
-
-
 def wait_for(what, predicate, timeout=20):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        GLib.MainContext.default().iteration(False)
+    def ready():
+        GLib.MainContext.default().iteration(False)  # the events that arrived meanwhile
         try:
-            result = predicate()
+            return predicate()
         except Exception:  # the tree changes under us while the program starts
-            result = None
-        if result:
-            return result
-        time.sleep(0.05)
-    raise Failure(f"timed out after {timeout} s waiting for {what}")
+            return None
+
+    return xsession.wait_for(what, ready, timeout)
 
 
 def walk(acc):
@@ -56,45 +51,20 @@ def text_of(acc):
     return t.getText(0, t.characterCount)
 
 
-class Session:
+class Session(XSession):
     def __init__(self, app):
+        super().__init__("tivaro-atspi-", drop_env=("QT_QPA_PLATFORMTHEME",),
+                         set_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
         self.app = app
-        self.tmp = tempfile.mkdtemp(prefix="tivaro-atspi-")
-        self.procs = []
         self.events = []  # (source name, event type, text) as they arrive
 
-    def spawn(self, name, argv, env=None, **kw):
-        log = open(os.path.join(self.tmp, name + ".log"), "wb")
-        p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, env=env, **kw)
-        self.procs.append((name, p))
-        return p
-
     def start(self):
-        r, w = os.pipe()
-        self.spawn("xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                   pass_fds=(w,))
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        if not number.strip().isdigit():
-            raise Failure("Xvfb did not report its display number")
-        self.env = dict(os.environ, DISPLAY=":" + number.strip().decode(), QT_QPA_PLATFORM="xcb",
-                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", HOME=self.tmp,
-                        XDG_RUNTIME_DIR=self.tmp, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for k in ("WAYLAND_DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "QT_QPA_PLATFORMTHEME"):
-            self.env.pop(k, None)
-        os.environ["DISPLAY"] = self.env["DISPLAY"]
-        wait_for("the X server", lambda: self.xdotool("getdisplaygeometry").returncode == 0)
-        self.spawn("openbox", ["openbox", "--sm-disable"], env=self.env)
-        time.sleep(0.5)
+        self.start_xvfb("1024x768x24")
+        os.environ["DISPLAY"] = self.display
+        self.start_openbox()
         pyatspi.Registry.registerEventListener(self.on_event, "object:text-changed:insert",
                                                "object:state-changed:selected", "object:property-change:accessible-name")
-        self.spawn("tivaro", [self.app], env=self.env, cwd=self.tmp)
+        self.spawn("tivaro", [self.app], env=self.env(), cwd=self.tmp)
         self.window = wait_for("the window \"Tivaro\" on the accessibility bus", self.find_window, 30)
         wid = wait_for("the X window", lambda: self.xdotool("search", "--onlyvisible", "--name", "^Tivaro$").stdout.split())
         self.xdotool("windowactivate", "--sync", wid[0])
@@ -112,19 +82,8 @@ class Session:
                     return w
         return None
 
-    def stop(self):
-        for _, p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-        shutil.rmtree(self.tmp, ignore_errors=True)
-
     def xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=self.env, timeout=20)
+        return subprocess.run([tool("xdotool"), *args], capture_output=True, text=True, env=self.env(), timeout=20)
 
     def keys(self, *names):
         self.xdotool("key", "--delay", "30", *names)
@@ -238,15 +197,14 @@ def main():
     try:
         s.start()
         run(s)
-    except Failure as e:
-        print(f"FAIL: {e}")
-        for name, _ in s.procs:
-            path = os.path.join(s.tmp, name + ".log")
-            if name == "tivaro" and os.path.exists(path):
-                print(open(path, errors="replace").read()[-3000:])
+    except (Failure, subprocess.SubprocessError, OSError) as e:
+        print(f"FAIL (on {s.display}): {e}")
+        s.stop()
+        print(s.logs())
         return 1
     finally:
         s.stop()
+        shutil.rmtree(s.tmp, ignore_errors=True)
     print("passed")
     return 0
 
