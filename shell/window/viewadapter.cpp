@@ -25,9 +25,11 @@ void ViewAdapter::add(Ctl c, QWidget* widget, Kind kind, Color backColor) {
   controls_[index(c)] = widget;
   kinds_[index(c)] = kind;
   colors_[index(c)] = backColor;
+  drawn_[index(c)] = backColor;
 }
 
 void ViewAdapter::paintBackColor(Ctl c) {
+  drawn_[index(c)] = colors_[index(c)];
   const Kind kind = kinds_[index(c)];
   // Standard buttons keep the system's button colours whatever code they hold.
   if (kind == Kind::Button) return;
@@ -50,6 +52,12 @@ void ViewAdapter::paintAllBackColors() {
   for (std::size_t i = 0; i < kCtlCount; ++i) paintBackColor(static_cast<Ctl>(i));
 }
 
+void ViewAdapter::paintChangedBackColors() {
+  paintPending_ = false;
+  for (std::size_t i = 0; i < kCtlCount; ++i)
+    if (drawn_[i] != colors_[i]) paintBackColor(static_cast<Ctl>(i));
+}
+
 Text ViewAdapter::Caption(Ctl c) const {
   if (const auto* label = qobject_cast<const QLabel*>(control(c))) return toText(label->text());
   if (const auto* button = qobject_cast<const QPushButton*>(control(c))) return toText(button->text());
@@ -68,9 +76,13 @@ void ViewAdapter::setCaption(Ctl c, TextView text) {
 Color ViewAdapter::BackColor(Ctl c) const { return colors_[index(c)]; }
 
 void ViewAdapter::setBackColor(Ctl c, Color color) {
-  if (colors_[index(c)] == color) return;
   colors_[index(c)] = color;
-  paintBackColor(c);
+  // Every setPalette mints a palette with a new cache key, and the style keeps
+  // pixmaps per key: drawing each flash would grow memory with every digit.
+  if (drawn_[index(c)] == color || paintPending_) return;
+  paintPending_ = true;
+  QMetaObject::invokeMethod(
+      &window_, [this] { paintChangedBackColors(); }, Qt::QueuedConnection);
 }
 
 Bool16 ViewAdapter::Visible(Ctl c) const { return toBool16(!control(c)->isHidden()); }
