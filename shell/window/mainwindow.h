@@ -38,9 +38,11 @@ class MainWindow final : public QMainWindow {
   void buildMenus();
   bool previewKey(QKeyEvent& key);
   void pressDefaultButton();
+  void placeOnScreen();
 
   ViewAdapter view_;
   frmMain logic_;
+  bool placedByFrame_ = false;
 };
 
 }  // namespace tivaro::shell
