@@ -1,9 +1,10 @@
 // Where the main window opens, for screens from too small to large and for a
 // second screen beside the first.
+#include "shell/window/placement.h"
+
 #include <QTest>
 
 #include "qt_test_main.h"
-#include "shell/window/placement.h"
 
 using tivaro::shell::framePosition;
 
@@ -23,8 +24,7 @@ class PlacementTest : public QObject {
     QTest::addRow("1024x768: centred") << QRect(0, 0, 1024, 768) << frame << QPoint(301, 95);
     QTest::addRow("1920x1080 above a panel") << QRect(0, 0, 1920, 1040) << frame << QPoint(749, 231);
     QTest::addRow("second screen, right and lower") << QRect(1920, 200, 1280, 1024) << frame << QPoint(2349, 423);
-    QTest::addRow("second screen, left, too small")
-        << QRect(-400, 0, 400, 300) << frame << QPoint(-400, 0);
+    QTest::addRow("second screen, left, too small") << QRect(-400, 0, 400, 300) << frame << QPoint(-400, 0);
     QTest::addRow("frame not known yet") << QRect(0, 0, 1024, 768) << QMargins() << QPoint(302, 107);
   }
   void position() {
