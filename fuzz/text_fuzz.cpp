@@ -1,14 +1,19 @@
-// The text rules and the breakdown on their own: whatever the reading rule
-// accepts, the writing rule gives back readable; a whole seconds value comes
-// back exactly from the texts of its breakdown.
+// The text rules and the breakdown on their own: the reading rule agrees with
+// an independent reading (strtod in the C locale); whatever it accepts, the
+// writing rule gives back readable; a whole seconds value comes back exactly
+// from the texts of its breakdown.
 //
 // Input: the first byte picks the check, the rest is its argument (a text,
 // or the eight bytes of a double).
+#include <locale.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "time/breakdown.h"
@@ -27,6 +32,37 @@ bool hasNonFinite(const Text& t) {
   std::string s = toUtf8(t);
   for (char& ch : s) ch = static_cast<char>(ch | 0x20);
   return s.find("inf") != std::string::npos || s.find("nan") != std::string::npos;
+}
+
+// The reading rule told independently: '-' only in front or after the
+// exponent letter, '+' only after it, at most one comma (before the exponent),
+// at least one digit before the exponent; then strtod in the C locale with the
+// comma as point must take the whole text to a finite value. A text too small
+// for a double, yet not zero, has no value.
+std::optional<double> independentReading(const Text& t) {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  std::string s;
+  bool digit = false, exponent = false, comma = false;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    const char16_t ch = t[k];
+    const bool afterE = k > 0 && (t[k - 1] == u'e' || t[k - 1] == u'E');
+    if (ch >= u'0' && ch <= u'9') {
+      digit = digit || !exponent;
+    } else if ((ch == u'e' || ch == u'E') && !exponent) {
+      exponent = true;
+    } else if (ch == u',' && !exponent && !comma) {
+      comma = true;
+    } else if (!(ch == u'-' && k == 0) && !((ch == u'+' || ch == u'-') && afterE)) {
+      return std::nullopt;
+    }
+    s.push_back(ch == u',' ? '.' : static_cast<char>(ch));
+  }
+  if (!digit) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double v = strtod_l(s.c_str(), &end, c);
+  if (end != s.c_str() + s.size() || !std::isfinite(v) || (v == 0 && errno == ERANGE)) return std::nullopt;
+  return v;
 }
 
 void roundTrip(double v) {
@@ -72,7 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode == 0) {
     const Text text = fromUtf8(std::string_view(reinterpret_cast<const char*>(data), size));
     const auto value = readNumber(text);
-    if (value.has_value() != isNumeric(text)) fail("numeric test and reading rule disagree", 0, text);
+    const auto independent = independentReading(text);
+    if (value.has_value() != independent.has_value())
+      fail(value ? "reading rule takes a text strtod refuses" : "reading rule refuses a text strtod takes",
+           independent.value_or(0), text);
+    // Both round correctly, so they give the same double.
+    if (value && *value != *independent) fail("reading rule and strtod read different values", *value, text);
     if (value) {
       if (!std::isfinite(*value)) fail("reading rule gave a non-finite value", *value, text);
       roundTrip(*value);

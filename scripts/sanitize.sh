@@ -37,7 +37,7 @@ fuzz() {
     ${dict:+-dict="$dict"} -artifact_prefix="$fuzzbuild/findings/" -print_final_stats=1 \
     "$fuzzbuild/corpus/$target" "$seeds" 2>&1 | grep -Ev '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)|# Uses: '
 }
-fuzz window_fuzz "$fuzzseconds" 512 "$root/fuzz/window.dict" "$root/fuzz/corpus/window"
+fuzz window_fuzz "$fuzzseconds" 1100 "$root/fuzz/window.dict" "$root/fuzz/corpus/window"
 fuzz text_fuzz $((fuzzseconds / 3)) 256 "" "$root/fuzz/corpus/text"
 fuzz duration_fuzz $((fuzzseconds / 3)) 300 "$root/fuzz/duration/duration.dict" "$root/fuzz/duration/corpus"
 # The help viewer's readers, in a build of their own (they need Qt Core).

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include "shell/icons/icons.h"
 #include "shell/window/accessibility.h"
@@ -20,6 +21,7 @@
 #include "shell/window/fieldlabel.h"
 #include "shell/window/historywindow.h"
 #include "shell/window/indicatorlabel.h"
+#include "shell/window/placement.h"
 
 namespace tivaro::shell {
 namespace {
@@ -49,10 +51,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
   // Fixed client area below the menu bar.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
-  // Centred by the client area: the frame is the window manager's and not
-  // known before the window is mapped.
-  if (const QScreen* s = screen())
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
+  placeOnScreen();
 
   logic_.onRecord = [this] { recorded(); };
   recorded();
@@ -236,7 +235,24 @@ bool MainWindow::event(QEvent* e) {
   // Every activation is reported; the logic acts on the first one only.
   if (e->type() == QEvent::WindowActivate) logic_.Activate();
   if (e->type() == QEvent::WindowDeactivate) shiftTap_.reset();
+  // Once mapped, the window manager's frame is known: place by it once, before
+  // the user can have moved the window.
+  if (!placedByFrame_ && (e->type() == QEvent::Move || e->type() == QEvent::WindowActivate) && windowHandle() &&
+      !windowHandle()->frameMargins().isNull()) {
+    placedByFrame_ = true;
+    placeOnScreen();
+  }
   return QMainWindow::event(e);
+}
+
+void MainWindow::placeOnScreen() {
+  const QScreen* s = screen();
+  if (!s) return;
+  QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  // Before the window is mapped its frame is unknown: assume a title bar.
+  if (frame.isNull()) frame = QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+  const QPoint at = framePosition(s->availableGeometry(), frame, size());
+  if (at != pos()) move(at);  // a window's pos() is its frame's corner
 }
 
 void MainWindow::showEvent(QShowEvent* e) {

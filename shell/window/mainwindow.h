@@ -49,6 +49,7 @@ class MainWindow final : public QMainWindow {
   bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();
   void recorded();
+  void placeOnScreen();
 
   ViewAdapter view_;
   frmMain logic_;
@@ -59,6 +60,7 @@ class MainWindow final : public QMainWindow {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   HistoryWindow* history_ = nullptr;
+  bool placedByFrame_ = false;
 };
 
 }  // namespace tivaro::shell

@@ -32,6 +32,7 @@ void ViewAdapter::add(Ctl c, QWidget* widget, Kind kind, Color backColor) {
   controls_[index(c)] = widget;
   kinds_[index(c)] = kind;
   colors_[index(c)] = backColor;
+  drawn_[index(c)] = backColor;
 }
 
 void ViewAdapter::setSpokenAs(Ctl c, const QString& spoken) { spoken_[index(c)] = spoken; }
@@ -55,6 +56,7 @@ void ViewAdapter::nameFields() {
 }
 
 void ViewAdapter::paintBackColor(Ctl c) {
+  drawn_[index(c)] = colors_[index(c)];
   const Kind kind = kinds_[index(c)];
   // Standard buttons keep the system's button colours whatever code they hold.
   if (kind == Kind::Button) return;
@@ -71,11 +73,26 @@ void ViewAdapter::paintBackColor(Ctl c) {
     w->setAutoFillBackground(true);
   }
   w->setPalette(pal);
-  if (auto* field = qobject_cast<FieldLabel*>(w)) field->setInput(colors_[index(c)] == kWindowBackground);
+  if (auto* field = qobject_cast<FieldLabel*>(w)) {
+    const bool wasInput = field->isInput();
+    field->setInput(colors_[index(c)] == kWindowBackground);
+    if (field->isInput() != wasInput) {
+      QAccessible::State selected;
+      selected.selected = true;
+      QAccessibleStateChangeEvent changed(field, selected);
+      QAccessible::updateAccessibility(&changed);
+    }
+  }
 }
 
 void ViewAdapter::paintAllBackColors() {
   for (std::size_t i = 0; i < kCtlCount; ++i) paintBackColor(static_cast<Ctl>(i));
+}
+
+void ViewAdapter::paintChangedBackColors() {
+  paintPending_ = false;
+  for (std::size_t i = 0; i < kCtlCount; ++i)
+    if (drawn_[i] != colors_[i]) paintBackColor(static_cast<Ctl>(i));
 }
 
 Text ViewAdapter::Caption(Ctl c) const {
@@ -100,17 +117,13 @@ void ViewAdapter::setCaption(Ctl c, TextView text) {
 Color ViewAdapter::BackColor(Ctl c) const { return colors_[index(c)]; }
 
 void ViewAdapter::setBackColor(Ctl c, Color color) {
-  if (colors_[index(c)] == color) return;
   colors_[index(c)] = color;
-  auto* field = qobject_cast<FieldLabel*>(control(c));
-  const bool wasInput = field && field->isInput();
-  paintBackColor(c);
-  if (field && field->isInput() != wasInput) {
-    QAccessible::State selected;
-    selected.selected = true;
-    QAccessibleStateChangeEvent changed(field, selected);
-    QAccessible::updateAccessibility(&changed);
-  }
+  // Every setPalette mints a palette with a new cache key, and the style keeps
+  // pixmaps per key: drawing each flash would grow memory with every digit.
+  if (drawn_[index(c)] == color || paintPending_) return;
+  paintPending_ = true;
+  QMetaObject::invokeMethod(
+      &window_, [this] { paintChangedBackColors(); }, Qt::QueuedConnection);
 }
 
 Bool16 ViewAdapter::Visible(Ctl c) const { return toBool16(!control(c)->isHidden()); }

@@ -32,6 +32,10 @@ class ViewAdapter final : public View {
   // Draws a control's colour code with the window's current theme.
   void paintBackColor(Ctl c);
   void paintAllBackColors();
+  // Draws the codes set since the last drawing. Runs by itself once the event
+  // that set them is done, so a code set and restored within one event (the
+  // press flash) never touches the widget.
+  void paintChangedBackColors();
 
   Text Caption(Ctl c) const override;
   void setCaption(Ctl c, TextView text) override;
@@ -58,6 +62,8 @@ class ViewAdapter final : public View {
   std::array<Kind, kCtlCount> kinds_{};
   std::array<Color, kCtlCount> colors_{};
   std::array<QString, kCtlCount> spoken_{};
+  std::array<Color, kCtlCount> drawn_{};  // the code each widget's palette shows
+  bool paintPending_ = false;
 };
 
 }  // namespace tivaro::shell

@@ -89,6 +89,7 @@ class ThemeTest : public QObject {
     };
     for (const Step& s : {Step{"", Ctl::lblInputDecimal, Ctl::lblHhmmss}, Step{"Tab", Ctl::lblYears, Ctl::lblMonths}}) {
       run(*w, s.steps);
+      QCoreApplication::processEvents();  // colour codes are drawn once the event that set them is done
       const QImage shot = w->grab().toImage();
       const QColor input = framePixel(shot, *w, w->control(s.input));
       const QColor plain = framePixel(shot, *w, w->control(s.neighbour));

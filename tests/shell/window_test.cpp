@@ -22,8 +22,15 @@ using namespace tivaro::testing;
 namespace {
 const QString kStartTexts = "0|0|0|0|0|00:00:00";
 
-QColor drawnBack(QWidget* w) { return w->palette().color(w->backgroundRole()); }
-QColor drawnText(QWidget* w) { return w->palette().color(w->foregroundRole()); }
+// Colours are drawn once the event that set them is done.
+QColor drawnBack(QWidget* w) {
+  QCoreApplication::processEvents();
+  return w->palette().color(w->backgroundRole());
+}
+QColor drawnText(QWidget* w) {
+  QCoreApplication::processEvents();
+  return w->palette().color(w->foregroundRole());
+}
 
 double luminance(const QColor& c) {
   auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -108,6 +115,25 @@ class WindowTest : public QObject {
     // Enter now runs "=": "1," minutes read as 1 and shown again.
     run(*w, "key:Enter");
     QCOMPARE(fieldTexts(*w), QString("1|0|0|0|0|00:01:00"));
+  }
+
+  // A flash set and restored within one press leaves every widget's palette,
+  // and with it the style's pixmap cache keys, as it was: a long session of
+  // digits costs no memory.
+  void pressFlashMintsNoPalette() {
+    run(*w, "Einheit");  // minutes, so "," is enabled too
+    auto paletteKeys = [&] {
+      QCoreApplication::processEvents();
+      QList<qint64> keys;
+      for (std::size_t i = 0; i < kCtlCount; ++i) keys << w->control(Ctl(i))->palette().cacheKey();
+      return keys;
+    };
+    const QList<qint64> before = paletteKeys();
+    run(*w, "1234567890, key:5 key:7 C 1234567890, C");
+    QCOMPARE(paletteKeys(), before);
+    // A real change of colour is still drawn.
+    run(*w, "Tab");
+    QCOMPARE(drawnBack(w->control(Ctl::lblYears)), w->palette().color(QPalette::Base));
   }
 
   void clearEverything_data() {

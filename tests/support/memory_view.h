@@ -47,7 +47,11 @@ class MemoryView : public View {
   Bool16 Visible(Ctl c) const override { return d.visible[i(c)]; }
   void setVisible(Ctl c, Bool16 v) override { d.visible[i(c)] = v; }
   Bool16 Enabled(Ctl c) const override { return d.enabled[i(c)]; }
-  void setEnabled(Ctl c, Bool16 v) override { d.enabled[i(c)] = v; }
+  // The window takes the focus off a button it disables, as the real one does.
+  void setEnabled(Ctl c, Bool16 v) override {
+    d.enabled[i(c)] = v;
+    if (v != kTrue && focus == c) focus.reset();
+  }
   // A toolkit refuses the focus on a disabled button; the logic must not ask.
   void SetFocus(Ctl c) override;
   void MsgBox(TextView text, TextView title) override { messages.push_back({Text(text), Text(title)}); }

@@ -1,0 +1,17 @@
+#pragma once
+// Where the main window opens: centred in the screen's available area, frame
+// included, and never with its title bar or menu bar off the screen.
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace tivaro::shell {
+
+// The top-left corner of the frame for a window of `client` size (menu bar
+// included) with the window manager's `frame` around it. Where the frame is
+// larger than `available`, its top-left corner stays inside and the overhang
+// goes to the right and bottom.
+QPoint framePosition(const QRect& available, const QMargins& frame, const QSize& client);
+
+}  // namespace tivaro::shell
