@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculator object of the main window: unit switches, conversions,
 // breakdown, text checks and the three window queries. It keeps no state of

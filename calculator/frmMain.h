@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's state and every operation on it. The shell calls these
 // handlers for clicks, menu items and translated key presses.

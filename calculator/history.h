@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history of the calculations: one line per operand as it was entered,
 // each operator, and each result of "=" in both forms. The logic writes it;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual-key codes and shift-state bits of a key press, as the key table
 // reads them. The shell translates its key events into these; no Qt here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, redo and the history: what the user operations record.
 #include <cmath>
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole state of the main window at one moment: what every control shows
 // and the window's variables. Undo goes back to one of these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo and redo stacks: each step holds the whole state to go back (or
 // forward) to and the history lines the step wrote.

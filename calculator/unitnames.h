@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // German names of the units as the history writes them: the singular for a
 // count of exactly "1", the plural otherwise ("0 Jahre", "1 Jahr", "1,5 Jahre").

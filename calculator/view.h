@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window operations the logic relies on. The Qt shell implements them for
 // the real window; tests use an in-memory one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text rules and the breakdown on their own: the reading rule agrees with
 // an independent reading (strtod in the C locale); whatever it accepts, the
 // writing rule gives back readable; a whole seconds value comes back exactly

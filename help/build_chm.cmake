@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compiles a help project with chmcmd in a scratch copy of its folder and puts
 # the result in place only when the compiler succeeded. chmcmd ends with exit
 # code 217 and leaves an empty file behind when a listed file is missing, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in the build folder: tivaro_<version>_<arch>.deb with the
 # installed tree under /usr. Included from packaging/CMakeLists.txt, after the
 # changelog gave TIVARO_MAINTAINER.

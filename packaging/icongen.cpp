@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's clock icon to PNG files for the desktop's icon theme
 // and the help file: icongen SIZE FILE [SIZE FILE ...]. Runs on the offscreen
 // platform at build time.

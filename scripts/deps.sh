@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Tivaro needs on Debian 12, and
 # generates the de_DE.UTF-8 locale the text-rule tests run under. Skips what is
 # already there, so a second run takes a moment.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets of the help viewer's readers with clang and runs each
 # for N seconds (default 20), seeded with the real help file's records. Any
 # crash, sanitizer report, broken check, hang or memory blow-up fails the run;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Tivaro and its tests once with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test, then builds the fuzzer and
 # runs it for a minute. Any sanitizer report, failed test or fuzzer finding

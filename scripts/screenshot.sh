@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Tivaro on a private Xvfb display with openbox, waits for its window and
 # saves a PNG of it, title bar included.
 #   scripts/screenshot.sh [program] [out.png]

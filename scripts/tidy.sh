@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the project's .clang-tidy over every C++ source file of
 # the project, in parallel, on a build folder of its own; any finding fails.
 # Generated code (moc output, resources) is not looked at.

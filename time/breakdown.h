@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A seconds value split into years, months, weeks, days and hh:mm:ss with the
 // fixed calendar (year 365 days, month 30 days), and the way back.

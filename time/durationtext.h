@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One duration read from text as other programs and people write it: colon
 // times, sums of numbers with German or English units, ISO 8601 durations, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number texts as the fields show them: decimal comma, no grouping, never
 // dependent on the process locale (Qt sets the C locale from the environment).

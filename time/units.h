@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one unit table: every length of a unit in seconds, and every conversion
 // between seconds and a unit, is read from it.

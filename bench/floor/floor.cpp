@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for start-up and memory: a Qt Widgets window of the main window's
 // size with the same menus, frames, labels and buttons, built from the same
 // layout table, and nothing else: no logic, no icons, no key preview, no

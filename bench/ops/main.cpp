@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the benchmarks; with the window ones, inside a QApplication on the
 // offscreen platform unless another one is asked for.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text rules and the breakdown, over the kinds of value the fields show.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user feels, through the real main window on the offscreen
 // platform: keys and clicks go in as Qt events, the figures include the
 // widgets' updates and, where named "painted", the repaint that follows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading duration texts: never a crash or a hang; every accepted text gives
 // finite, non-negative whole seconds, the same with other blanks around it or
 // other letter case; and the texts the program writes read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A broken promise of a reader stops the run like a crash, so the fuzzer keeps the input.
 #include <cstdio>

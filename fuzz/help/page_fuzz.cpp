@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages: their title and words for the search, and whether they may be laid out.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The #SYSTEM record, and a #WINDOWS record with its #STRINGS. The first byte
 // chooses: even reads the rest as #SYSTEM; odd takes a 16-bit length, that
 // many bytes of #WINDOWS, and the remainder as #STRINGS.

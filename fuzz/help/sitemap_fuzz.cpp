@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contents (.hhc) and index (.hhk) lists: any bytes, read as the viewer reads
 // them, give a tree within the depth and size limits.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A compiled help file (.chm), read with chmlib. chmlib trusts the file's
 // tables: a damaged file can make it divide by zero or read out of bounds. So

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one symbol the help viewer module exports; the launcher resolves it
 // with QLibrary on the first call, so neither the viewer nor chmlib is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer: the file's table of contents, keyword index and a search
 // over its pages beside the page, pages, pictures and style sheets read from

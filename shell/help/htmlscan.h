@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single-pass reader for the HTML of help files: contents and index lists
 // and pages. It keeps no stack of its own and looks at every character a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the viewer needs to know of a page before it shows or searches it:
 // its title, its words, and whether it is built so deep that laying it out

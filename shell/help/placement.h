@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the help viewer opens: as large as it wants where there is room,
 // beside, below or above the calculator, never smaller than it can be read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records of a compiled help file that name its parts: #SYSTEM, and the
 // window types of #WINDOWS with their texts in #STRINGS. Both are read in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of contents and the keyword index of a compiled help file: its
 // .hhc and .hhk sitemaps, HTML lists of <OBJECT type="text/sitemap"> entries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's two pictures, painted at whatever size is asked for so they
 // stay crisp from 16 px to high-dpi.

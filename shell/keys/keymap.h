@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt key events -> the virtual-key code and shift state the key table expects.
 #include <QtCore/qnamespace.h>

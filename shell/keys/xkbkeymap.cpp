@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keymaps read through libxkbcommon: compiled from names or text for the
 // tests, and the X server's own keymap for the running session.
 #include <xkbcommon/xkbcommon-x11.h>

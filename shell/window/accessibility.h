@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader is told beyond Qt's defaults: the value fields as
 // read-only texts that say which of them takes the input, and the warning box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame with its caption set into the top line, so the controls placed in
 // it from its top-left corner sit clear of the caption as the layout expects.

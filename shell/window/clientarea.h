@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's client area. It draws no focus indicator, so taking or
 // losing the focus must not repaint all thirty controls (QWidget does that by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A value field. Besides its colour code, the input field wears a frame in
 // the theme's highlight colour: on many dark themes the two colour codes are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history window: the lines the logic keeps of the calculations, beside
 // the main window. It only shows them; copying takes the selected lines as

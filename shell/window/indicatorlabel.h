@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A unit indicator: "Sekunde" is a little wider than its box in Arial 9.75 pt,
 // so a word that does not fit is set a few percent narrower instead of losing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt main window: builds itself from the layout table, hands its widgets
 // to the view operations and routes clicks, menu items and previewed keys to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the main window opens: centred in the screen's available area, frame
 // included, and never with its title bar or menu bar off the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colour codes as the logic sets them, turned into the colours drawn: a
 // system colour index reads the desktop theme, anything else is 0x00BBGGRR.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts (shortcut names, context menus, standard buttons) in German,
 // whatever the user's locale: the program speaks only German.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The view operations the logic is written against, carried out on the main
 // window's widgets: texts, colour codes drawn in palette roles, enabled and

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running program through the accessibility bus, as a screen reader does.
 
 Run inside its own D-Bus session (dbus-run-session): starts Xvfb and openbox,

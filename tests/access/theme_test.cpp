@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input field's frame cue under light and dark themes, measured from the
 // pixels drawn, and Qt's own texts in German.
 #include <QAction>

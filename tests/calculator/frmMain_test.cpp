@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's operations, replayed against an in-memory window:
 // keys in, texts out.
 #include "calculator/frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculation cases both window drivers replay: the in-memory window
 // (tests/calculator) and the real Qt window (tests/shell). Every case starts

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help build: a project that lists a missing file, or a page that links to
 # a missing page, fails and leaves no help file behind, not even an old one;
 # the intact project builds.

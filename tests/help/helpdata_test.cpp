@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer's placement on screens of every size, and the readers of a help
 // file's records and pages on what a made-up file may hold.
 #include <QTest>

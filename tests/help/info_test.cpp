@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information window: shown modally with no owner, returns when closed.
 #include <QApplication>
 #include <QLabel>

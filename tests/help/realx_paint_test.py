@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Windows that open while the help viewer is open must show their contents.
 
 Starts its own Xvfb and openbox, starts tivaro, opens the help viewer with F1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table-of-contents parser on the forms help files come in.
 #include "shell/help/sitemap.h"
 

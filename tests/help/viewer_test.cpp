@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer as the program uses it: through the launcher, which loads
 // the viewer module from the program's folder on the first call.
 #include <QAction>

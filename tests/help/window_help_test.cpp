@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Hilfe" and F1 in the real main window: the same viewer on the help file
 // beside the program, and closing the main window ends the program while the
 // viewer is still open.

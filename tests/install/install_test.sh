@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks the tree a desktop menu
 # relies on; then starts the installed program through bin/tivaro on its own
 # X server, presses F1 and checks that the viewer opened the help file next to

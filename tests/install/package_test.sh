@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with `cpack -G DEB` from the build folder into a
 # scratch folder, then checks its name, control fields and file list, unpacks
 # it and checks what a menu, a software centre and man read from it, starts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key translation, fed with the events Qt delivers on X11 (evdev
 // keycodes) for common layouts and for a keymap of the kind virtual keyboards
 // upload, against keymaps libxkbcommon compiles from the same names; and with

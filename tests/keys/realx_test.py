@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Types a calculation into the real program on a real X server.
 
 Starts its own Xorg (dummy video driver) and openbox, sets the keyboard layout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and the clipboard against the real main window: key events as
 // the X11 platform delivers them (with native scan codes) go to the focus
 // widget through the application, so the window's application-wide key

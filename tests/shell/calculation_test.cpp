@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared calculation cases on the real main window, by clicks and keys: the
 // unit and field steps, the chain calculator "+", "-", "=", the two warnings
 // (shown as modal boxes), the negative result and texts that cannot be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, redo and the history window on the real main window: the menu items
 // and their shortcuts, Ctrl+H, copying lines and taking a result back.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window opens, for screens from too small to large and for a
 // second screen beside the first.
 #include "shell/window/placement.h"

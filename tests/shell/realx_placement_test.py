@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The main window opens inside the screen, frame included, on a real X server.
 
 For each screen size: starts its own Xvfb and openbox, starts tivaro and reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives the real main window the way a user does: clicks on the buttons found
 // by their layout names, key presses, paste; and reads back everything the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window on the offscreen platform: layout, start state, entry
 // editing, "CE", activation, colours and keys, driven by real clicks.
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window in memory, started from the layout table as the real one is, and
 // recording what the logic does to it. The logic tests and the fuzzers share

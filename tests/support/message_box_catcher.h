@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For a test that expects message boxes: closes every one that opens while it
 // lives, noting what it showed. Before closing, it types into the box, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A modal window nobody waits for blocks a GUI test in its event loop until
 // the test runner's timeout, without a failed check to say why. The watchdog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watchdog against a suite of its own, run as a child process: a box
 // nobody expects fails that test function, named, and the suite goes on;
 // expected boxes and modal windows a test closes itself pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main of every Qt test suite: the offscreen platform unless the caller
 // chose another (so a suite also runs by hand), the application QTest's own

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private X session for the real-window tests: an X server, openbox, and the programs run on it.
 
 Each test subclasses XSession for what it does on the screen. The servers pick

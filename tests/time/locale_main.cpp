@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every test under the process locale named by TIVARO_TEST_LOCALE, and
 // fails at once when that locale cannot be set (the set-up generates it).
 #include <gtest/gtest.h>
