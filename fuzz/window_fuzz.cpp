@@ -857,12 +857,13 @@ class UndoCheck {
   struct Full {
     State s;
     std::deque<HistoryLine> lines;
-    bool operator==(const Full&) const = default;
+    FieldSet unvouched;  // the harness's note on the texts, not state of the window
+    bool operator==(const Full& o) const { return s == o.s && lines == o.lines; }
   };
 
   explicit UndoCheck(Run& run) : run_(run) {}
 
-  Full full() const { return {run_.state(), run_.form.history().lines()}; }
+  Full full() const { return {run_.state(), run_.form.history().lines(), run_.unvouched}; }
 
   // After an ordinary operation that started from `before`.
   void operation(const Full& before) {
@@ -872,13 +873,15 @@ class UndoCheck {
     redo_.clear();
   }
 
-  void undo(int step) {
+  // Both give the note on the texts of the state they restored: a text typed
+  // and restored is no more readable than it was.
+  std::optional<FieldSet> undo(int step) {
     if (run_.form.canUndo() != !undo_.empty()) fail(step, "undo offered without a step, or refused with one");
     const Full now = full();
     run_.form.mnueditundo_Click();
     if (undo_.empty()) {
       if (!(full() == now)) fail(step, "undo with nothing to undo changed the window");
-      return;
+      return std::nullopt;
     }
     const Full back = full();
     if (!(back == undo_.back()) && !(back.s == undo_.back().s && back.lines.size() >= History::kMaxLines))
@@ -887,17 +890,19 @@ class UndoCheck {
     if (!(full() == now)) fail(step, "undo then redo is not the identity");
     run_.form.mnueditundo_Click();
     if (!(full() == back)) fail(step, "redo then undo is not the identity");
+    const FieldSet restored = undo_.back().unvouched;
     redo_.push_back(now);
     undo_.pop_back();
+    return restored;
   }
 
-  void redo(int step) {
+  std::optional<FieldSet> redo(int step) {
     if (run_.form.canRedo() != !redo_.empty()) fail(step, "redo offered without a step, or refused with one");
     const Full now = full();
     run_.form.mnueditredo_Click();
     if (redo_.empty()) {
       if (!(full() == now)) fail(step, "redo with nothing to redo changed the window");
-      return;
+      return std::nullopt;
     }
     const Full forward = full();
     if (!(forward == redo_.back()) && !(forward.s == redo_.back().s && forward.lines.size() >= History::kMaxLines))
@@ -906,8 +911,10 @@ class UndoCheck {
     if (!(full() == now)) fail(step, "redo then undo is not the identity");
     run_.form.mnueditredo_Click();
     if (!(full() == forward)) fail(step, "undo then redo is not the identity");
+    const FieldSet restored = redo_.back().unvouched;
     undo_.push_back(now);
     redo_.pop_back();
+    return restored;
   }
 
  private:
@@ -929,11 +936,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (op == 'z' || op == 'y') {
       run.view.beginStep();
       ++step;
-      if (op == 'z')
-        undo.undo(step);
-      else
-        undo.redo(step);
+      const auto notes = op == 'z' ? undo.undo(step) : undo.redo(step);
       run.check(step, Kind::Other);
+      if (notes) run.unvouched = *notes;
       run.resync();
       continue;
     }
