@@ -1,13 +1,16 @@
 // Drives the main window's operations in any order, with any clipboard text,
-// and checks after every step what must hold whatever the user did.
+// and checks after every step what must hold whatever the user did, and the
+// values against a reference calculator of its own (class Reference).
 //
 // Input: one operation per byte; unknown bytes are skipped, so a readable text
 // is a calculation ("15U" is 1, 5, "Einheit"; "!5" the key 5):
 //   0-9 , : + - = U T C E B   click on a digit, ",", ":", "+", "-", "=",
 //                             "Einheit", "Tab", "C", "CE", back (ignored while
-//                             the button is disabled, as a real click is)
+//                             the button is disabled, as a real click is; a
+//                             click focuses the button)
 //   !x        the key for x: 0-9 , : + - = U T C E B as above, '.' keypad
-//             decimal, 'H' F1, 'R' Enter; any other byte is its own key code
+//             decimal, 'H' F1, 'R' Enter (the focused button, else "=", as
+//             the window does); any other byte is its own key code
 //   #x        the key with the code of byte x (96-105 are the keypad digits)
 //   ^x        the shift state x & 7 for the next key
 //   c         "Kopieren"
@@ -19,7 +22,11 @@
 //   h         "Hilfe"
 //   z         "Rückgängig", checked against redo and against the states seen
 //   y         "Wiederholen", the same way round
+#include <locale.h>
+
 #include <bitset>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +36,7 @@
 
 #include "calculator/frmMain.h"
 #include "memory_view.h"
+#include "time/durationtext.h"
 #include "time/numtext.h"
 #include "time/units.h"
 
@@ -156,6 +164,322 @@ const char* unreadableAfterNumbers(Kind k, const State& s, const State& before, 
   return nullptr;
 }
 
+// ---- reference calculator ----------------------------------------------------
+// Deliberately simple and written from the rules, not from the code: numbers
+// read with strtod in the C locale, units as one length in seconds, the time
+// fields summed in one line. It predicts the variables, the input field, the
+// key lock and the values the fields show after each operation.
+
+locale_t cLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return c;
+}
+
+// The reading rule: optional '-', digits with at most one ',', optional
+// exponent; the comma read as a point.
+std::optional<double> refNumber(TextView t) {
+  std::string s;
+  bool digit = false, exponent = false;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    const char16_t c = t[k];
+    const bool afterE = k > 0 && (t[k - 1] == u'e' || t[k - 1] == u'E');
+    if (c >= u'0' && c <= u'9')
+      digit = digit || !exponent;
+    else if (c == u'e' || c == u'E')
+      exponent = true;
+    else if (!(c == u',' && !exponent) && !(c == u'-' && k == 0) && !((c == u'+' || c == u'-') && afterE))
+      return std::nullopt;
+    s.push_back(c == u',' ? '.' : static_cast<char>(c));
+  }
+  if (!digit) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double v = strtod_l(s.c_str(), &end, cLocale());
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  if (v == 0 && errno == ERANGE) return std::nullopt;  // too small for a double, yet not zero: no value
+  return v;
+}
+
+constexpr double kLength[] = {1, 60, 3600, 86400, 604800, 2592000, 31536000};  // ss mm hh DD WW MM YY
+double length(UnitId u) { return kLength[static_cast<std::size_t>(u)]; }
+
+// A value with the size of what it was summed from, for the tolerance, and
+// the seconds its rounding may be off by.
+struct Val {
+  double v = 0, scale = 0, slack = 0;
+};
+
+double tol(double scale) { return 1e-12 * scale; }
+
+// hh:mm:ss, 8 characters, groups within 23, 59, 59.
+std::optional<Val> refTime(TextView t) {
+  if (t.size() != 8) return std::nullopt;
+  const auto h = refNumber(t.substr(0, 2)), m = refNumber(t.substr(3, 2)), s = refNumber(t.substr(6, 2));
+  if (!h || !m || !s || *h > 23 || *m > 59 || *s > 59) return std::nullopt;
+  return Val{*h * 3600 + *m * 60 + *s, std::fabs(*h * 3600) + std::fabs(*m * 60) + std::fabs(*s)};
+}
+
+// The five time fields as one operand, rounded to whole seconds, halves to even.
+std::optional<Val> refFields(const Display& d) {
+  const auto time = refTime(d.caption[ix(Ctl::lblHhmmss)]);
+  if (!time) return std::nullopt;
+  Val sum = *time;
+  const std::pair<Ctl, UnitId> counts[] = {{Ctl::lblYears, UnitId::Year},
+                                           {Ctl::lblMonths, UnitId::Month},
+                                           {Ctl::lblWeeks, UnitId::Week},
+                                           {Ctl::lblDays, UnitId::Day}};
+  for (auto [c, u] : counts) {
+    const auto n = refNumber(d.caption[ix(c)]);
+    if (!n) return std::nullopt;
+    sum.v += *n * length(u);
+    sum.scale += std::fabs(*n * length(u));
+  }
+  // Summed in another order, a value within rounding of a half may round the
+  // other way.
+  const double whole = std::nearbyint(sum.v);
+  if (std::fabs(std::fabs(sum.v - whole) - 0.5) <= tol(sum.scale)) sum.slack = 1;
+  sum.v = whole;
+  return sum;
+}
+
+enum class Lock { DecimalSeconds, DecimalUnit, CountField, TimeField, NegativeResult };  // as kPatterns
+enum class Op { None, Plus, Minus };
+
+bool isTime(Ctl c) { return c != Ctl::lblInputDecimal; }
+
+class Reference {
+ public:
+  // Beyond this the program's and the reference's products and sums may
+  // overflow at different steps.
+  static constexpr double kEdge = 1e300;
+
+  // The model takes the program's values after every comparison, so one
+  // wrong step is reported where it happens and rounding never drifts.
+  void adopt(const State& s, Ctl field, Lock locked) {
+    lock = locked;
+    acc = s.v.dblSeconds1;
+    operand = s.v.dblSeconds;
+    pending = s.v.strOperator == kOperatorPlus ? Op::Plus : s.v.strOperator == kOperatorMinus ? Op::Minus : Op::None;
+    if (const Unit* u = findUnit(s.v.strUniton)) unitId = u->id;
+    input = field;
+  }
+
+  void clear() { *this = Reference{}; }
+
+  Ctl input = Ctl::lblInputDecimal;
+  UnitId unitId = UnitId::Second;
+  Lock lock = Lock::DecimalSeconds;
+  Op pending = Op::None;
+  double acc = 0, operand = 0;
+
+  // Expected texts and values of this step, checked by Run.
+  struct Expect {
+    bool changes = false;                // the variables change at all
+    bool unknown = false;                // near the double range's edge: no prediction
+    bool unchanged = false;              // nothing at all changes
+    const char16_t* warning = nullptr;   // the one message the step shows
+    std::optional<double> decimalValue;  // the decimal field's value
+    std::optional<double> fieldsValue;   // the five time fields' value (whole seconds only)
+    std::optional<Ctl> negativeIn;       // "Negative Zeit" shown in this field
+    std::optional<Ctl> zeroedOperand;    // the operand's fields cleared
+    bool operandFromTime = false;
+    double tolerance = 0;
+  } expect;
+
+  // The decimal field's operand in seconds: the value in the unit, whole seconds.
+  std::optional<Val> decimalOperand(const Display& d, bool rounded) {
+    const auto v = refNumber(d.caption[ix(Ctl::lblInputDecimal)]);
+    if (!v) return std::nullopt;
+    const double s = *v * length(unitId);
+    if (!(std::fabs(s) < kEdge)) expect.unknown = true;
+    if (!std::isfinite(s)) return std::nullopt;
+    return Val{rounded ? std::nearbyint(s) : s, std::fabs(s)};
+  }
+
+  // The negative result stands until "CE": nothing reads, moves or edits it.
+  bool negative(const Display& d) const { return d.caption[ix(input)] == kNegativeTime; }
+
+  // Typing (a digit, comma, colon, back step) into the input field.
+  void edit(const Display& d) {
+    if (negative(d)) expect.unchanged = true;
+  }
+
+  // The unit step: the decimal field read, shown in the next unit, the time
+  // fields given its whole seconds.
+  void unitStep(const Display& d, bool insideTab) {
+    if (negative(d)) return;
+    const auto s = decimalOperand(d, false);
+    if (!s) return;
+    expect.changes = true;
+    operand = s->v;
+    wholeFields(std::nearbyint(s->v));
+    expect.tolerance = tol(s->scale);
+    if (insideTab) return;
+    unitId = unit(unitId).next;
+    expect.decimalValue = unitId == UnitId::Second ? std::nearbyint(s->v) : s->v / length(unitId);
+    if (unitId == UnitId::Second) lock = Lock::DecimalSeconds;
+    if (unitId == UnitId::Minute) lock = Lock::DecimalUnit;
+  }
+
+  void tab(const Display& d) {
+    if (negative(d)) return;
+    switch (input) {
+      case Ctl::lblInputDecimal:
+        if (!decimalOperand(d, false)) return;
+        input = Ctl::lblYears;
+        lock = Lock::CountField;
+        unitStep(d, true);
+        return;
+      case Ctl::lblYears:
+        input = Ctl::lblMonths;
+        lock = Lock::CountField;
+        return;
+      case Ctl::lblMonths:
+        input = Ctl::lblWeeks;
+        lock = Lock::CountField;
+        return;
+      case Ctl::lblWeeks:
+        input = Ctl::lblDays;
+        lock = Lock::CountField;
+        return;
+      case Ctl::lblDays:
+        input = Ctl::lblHhmmss;
+        lock = Lock::TimeField;
+        return;
+      default: {
+        const auto s = refFields(d);
+        if (s && !(s->scale < kEdge)) expect.unknown = true;
+        if (!s || !std::isfinite(s->v)) return;
+        expect.changes = true;
+        input = Ctl::lblInputDecimal;
+        lock = Lock::DecimalUnit;
+        operand = s->v;
+        expect.decimalValue = s->v / length(unitId);
+        expect.tolerance = tol(s->scale) + s->slack;
+        return;
+      }
+    }
+  }
+
+  // "+", "-" (and "=" with result): the operand read, the pending operation applied.
+  std::optional<Val> operate(const Display& d, std::optional<Op> next) {
+    std::optional<Val> x;
+    if (isTime(input)) {
+      x = refFields(d);
+      if (x && !(x->scale < kEdge)) expect.unknown = true;
+      if (x && !std::isfinite(x->v)) x.reset();
+    } else {
+      x = decimalOperand(d, true);
+    }
+    if (!x) return std::nullopt;
+    Val r = *x;
+    if (pending == Op::Plus) r = {x->v + acc, x->scale + std::fabs(acc)};
+    if (pending == Op::Minus) r = {acc - x->v, x->scale + std::fabs(acc)};
+    if (!(r.scale < kEdge)) expect.unknown = true;
+    if (!std::isfinite(r.v)) return std::nullopt;
+    expect.changes = true;
+    expect.tolerance = tol(r.scale) + 1;  // the program rounds the operand by its own product
+    operand = x->v;
+    acc = r.v;
+    if (next) {
+      pending = *next;
+      expect.zeroedOperand = input;
+      expect.operandFromTime = isTime(input);
+    }
+    return r;
+  }
+
+  void sum(const Display& d) {
+    const auto r = operate(d, std::nullopt);
+    if (!r) return;
+    if (std::fabs(r->v) <= expect.tolerance) expect.unknown = true;  // the sign within rounding
+    if (!(r->v >= 0)) {
+      expect.negativeIn = input;
+      lock = Lock::NegativeResult;
+      return;
+    }
+    pending = Op::None;
+    expect.decimalValue = unitId == UnitId::Second ? std::nearbyint(r->v) : r->v / length(unitId);
+    wholeFields(r->v);
+  }
+
+  // "Als Dauer einfügen": the clipboard's duration in the input field, the
+  // decimal field in the unit, the time fields as its breakdown; nothing else.
+  void pasteDuration(const Display& d, TextView clip) {
+    if (negative(d)) {
+      expect.unchanged = true;
+      return;
+    }
+    const auto seconds = parseDuration(clip, unit(unitId));
+    if (!seconds) {
+      expect.unchanged = true;
+      expect.warning = kNotADuration;
+      return;
+    }
+    expect.tolerance = tol(*seconds);
+    if (isTime(input))
+      wholeFields(*seconds);
+    else
+      expect.decimalValue = unitId == UnitId::Second ? *seconds : *seconds / length(unitId);
+  }
+
+ private:
+  void wholeFields(double s) {
+    if (s >= 0 && s == std::trunc(s) && s <= 9007199254740992.0) expect.fieldsValue = s;
+  }
+};
+
+// Which handler an operation ran, for the reference.
+// Edit is typing (digits, comma, colon, back step), Erase the "C" of one field.
+enum class Action { None, Edit, Erase, Unit, Tab, Plus, Minus, Sum, Clear, Paste, PasteDuration };
+
+Action clickAction(Ctl c) {
+  switch (c) {
+    case Ctl::btnUnit:
+      return Action::Unit;
+    case Ctl::btnTab:
+      return Action::Tab;
+    case Ctl::btnOperat1:
+      return Action::Plus;
+    case Ctl::btnOperat2:
+      return Action::Minus;
+    case Ctl::btnSum:
+      return Action::Sum;
+    case Ctl::btnClearext:
+      return Action::Clear;
+    case Ctl::btnClear:
+      return Action::Erase;
+    default:
+      return Action::Edit;
+  }
+}
+
+// A key the key filter let through runs the handler of its row in the key table.
+Action keyAction(std::int16_t code, std::int16_t shift) {
+  if (code == vk::Escape) return Action::Clear;
+  if (code == vk::F2) return Action::Unit;
+  if (code == vk::Tab) return Action::Tab;
+  if (code == vk::Add) return Action::Plus;
+  if (code == vk::Subtract) return Action::Minus;
+  if (code == vk::Separator) return Action::Sum;
+  if (code == vk::Delete) return Action::Erase;
+  if ((code >= vk::Digit0 && code <= vk::Digit9) || (code >= vk::Numpad0 && code <= vk::Numpad9) || code == vk::Comma ||
+      code == vk::Decimal || code == vk::Back || (code == vk::Shift && shift == kShiftMask))
+    return Action::Edit;
+  return Action::None;
+}
+
+TextView trimmedBlanks(TextView t) {
+  auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+  while (!t.empty() && blank(t.front())) t.remove_prefix(1);
+  while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+  return t;
+}
+
+constexpr std::size_t kPasteLimit = 1024;  // longer clipboard texts are refused at once
+
+Kind clickKind(Ctl c);
+
 class Run {
  public:
   Run() {
@@ -176,17 +500,139 @@ class Run {
 
   void click(Ctl c, Kind k) {
     kind = k;
-    if (view.d.enabled[ix(c)] == kTrue)
+    action = Action::None;
+    if (view.d.enabled[ix(c)] == kTrue) {
+      view.focus = c;  // a mouse click focuses the button
+      action = clickAction(c);
       form.click(c);
-    else
+    } else {
       kind = Kind::Quiet;
+    }
   }
 
   void key(std::int16_t code, std::int16_t shift) {
     const std::int16_t sent = code;
     kind = keyKind(code, shift);
     form.Form_KeyDown(code, shift);
+    action = keyAction(code, shift);
     if (code == 0 && sent != 0) kind = Kind::Quiet;  // swallowed by the key filter
+  }
+
+  // Enter, as the window handles it before any key table: the focused button, else "=".
+  Ctl enter() {
+    const Ctl target = view.focus && view.d.enabled[ix(*view.focus)] == kTrue ? *view.focus : Ctl::btnSum;
+    click(target, clickKind(target));
+    return target;
+  }
+
+  // The reference's prediction for the operation just run, against what the program did.
+  void checkReference(int step, const State& before) {
+    const State s = state();
+    if (trace)
+      std::fprintf(stderr, "step %d action %d: \"%s\" -> \"%s\" time \"%s\" op \"%s\" %.17g %.17g\n", step,
+                   static_cast<int>(action), toUtf8(before.d.caption[ix(Ctl::lblInputDecimal)]).c_str(),
+                   toUtf8(s.d.caption[ix(Ctl::lblInputDecimal)]).c_str(),
+                   toUtf8(s.d.caption[ix(Ctl::lblHhmmss)]).c_str(), toUtf8(s.v.strOperator).c_str(), s.v.dblSeconds,
+                   s.v.dblSeconds1);
+    auto broken = [&](const char* what) {
+      std::fprintf(stderr, "reference: input %s unit %s operator %d dblSeconds %.17g dblSeconds1 %.17g\n",
+                   std::string(kCtlNames[ix(ref.input)]).c_str(), toUtf8(unit(ref.unitId).code).c_str(),
+                   static_cast<int>(ref.pending), ref.operand, ref.acc);
+      fail(step, what, s);
+    };
+    ref.expect = {};
+    switch (action) {
+      case Action::Edit:
+        ref.edit(before.d);
+        break;
+      case Action::PasteDuration:
+        ref.pasteDuration(before.d, view.clipboard);
+        break;
+      case Action::Unit:
+        ref.unitStep(before.d, false);
+        break;
+      case Action::Tab:
+        ref.tab(before.d);
+        break;
+      case Action::Plus:
+      case Action::Minus:
+        ref.operate(before.d, action == Action::Plus ? Op::Plus : Op::Minus);
+        break;
+      case Action::Sum:
+        ref.sum(before.d);
+        break;
+      case Action::Clear:
+        ref.clear();
+        ref.expect.changes = true;
+        break;
+      default:
+        break;
+    }
+    const auto& e = ref.expect;
+    const auto input = inputField();
+    if (e.unknown) {
+      resync();
+      return;
+    }
+    auto near = [&](double got, double want, double tol) { return std::fabs(got - want) <= tol; };
+
+    if (input != ref.input) broken("reference: another input field");
+    if (s.v.strUniton != unit(ref.unitId).code) broken("reference: another unit");
+    const Text op = ref.pending == Op::Plus ? kOperatorPlus : ref.pending == Op::Minus ? kOperatorMinus : Text();
+    if (s.v.strOperator != op) broken("reference: another pending operator");
+    if (!lockMatches(s.d, kPatterns[static_cast<std::size_t>(ref.lock)])) broken("reference: another key lock");
+    if (e.changes) {
+      if (!near(s.v.dblSeconds, ref.operand, e.tolerance + 1)) broken("reference: another operand in seconds");
+      if (!near(s.v.dblSeconds1, ref.acc, e.tolerance)) broken("reference: another result in seconds");
+    } else if (s.v.dblSeconds != before.v.dblSeconds || s.v.dblSeconds1 != before.v.dblSeconds1) {
+      broken("reference: seconds changed by an operation it refuses");
+    }
+    if (e.decimalValue) {
+      const auto shown = refNumber(s.d.caption[ix(Ctl::lblInputDecimal)]);
+      if (!shown || !near(*shown, *e.decimalValue, e.tolerance + 1e-13 * std::fabs(*e.decimalValue) + 1e-300))
+        broken("reference: the decimal field shows another value");
+    }
+    if (e.fieldsValue) {
+      const auto shown = refFields(s.d);
+      // The program rounds its own product of the value and the unit, which may differ in the last place.
+      if (!shown || !near(shown->v, *e.fieldsValue, e.tolerance + 1))
+        broken("reference: the time fields show another value");
+    }
+    if (e.unchanged && !(s == before)) broken("reference: changed by an operation it refuses");
+    if (e.warning && (view.messages.size() != 1 || view.messages.front().text != e.warning))
+      broken("reference: a refusal without its warning");
+    if (action == Action::PasteDuration && !e.warning && !view.messages.empty())
+      broken("reference: a warning for a duration it takes");
+    if (e.negativeIn && s.d.caption[ix(*e.negativeIn)] != kNegativeTime)
+      broken("reference: a negative result not shown as such");
+    if (e.zeroedOperand) {
+      if (s.d.caption[ix(Ctl::lblHhmmss)] != u"00:00:00" ||
+          (*e.zeroedOperand != Ctl::lblHhmmss && s.d.caption[ix(*e.zeroedOperand)] != u"0"))
+        broken("reference: the operand's field not cleared");
+      if (e.operandFromTime)
+        for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
+          if (s.d.caption[ix(c)] != u"0") broken("reference: a count field not cleared after its operand");
+    }
+    if (action == Action::Paste && input) {
+      const TextView text = trimmedBlanks(view.clipboard);
+      bool acceptable = text.size() <= kPasteLimit;
+      if (acceptable && *input == Ctl::lblHhmmss)
+        acceptable = refTime(text).has_value();
+      else if (acceptable)
+        acceptable = refNumber(text) && !(ref.unitId == UnitId::Second && text.find(u',') != TextView::npos);
+      const Text& now = s.d.caption[ix(*input)];
+      if (acceptable && now != text) broken("reference: paste refused an acceptable text");
+      if (!acceptable && now != before.d.caption[ix(*input)]) broken("reference: paste took a text it should refuse");
+    }
+    resync();
+  }
+
+  // The reference takes the program's state: after each comparison, and after
+  // an undo or redo that UndoCheck found to restore a state already checked.
+  void resync() {
+    std::size_t lock = 0;
+    while (lock + 1 < std::size(kPatterns) && !lockMatches(view.d, kPatterns[lock])) ++lock;
+    ref.adopt(state(), inputField().value_or(Ctl::lblInputDecimal), static_cast<Lock>(lock));
   }
 
   static Kind keyKind(std::int16_t code, std::int16_t shift) {
@@ -323,6 +769,9 @@ class Run {
   State start;
   Kind kind = Kind::Quiet;
   FieldSet unvouched;
+  Action action = Action::None;
+  Reference ref;
+  bool trace = std::getenv("TIVARO_FUZZ_TRACE") != nullptr;  // each step's action and decimal field
 };
 
 std::int16_t keyFor(std::uint8_t x) {
@@ -352,8 +801,6 @@ std::int16_t keyFor(std::uint8_t x) {
       return vk::Back;
     case 'H':
       return vk::F1;
-    case 'R':
-      return 13;
     default:
       return x;
   }
@@ -410,12 +857,13 @@ class UndoCheck {
   struct Full {
     State s;
     std::deque<HistoryLine> lines;
-    bool operator==(const Full&) const = default;
+    FieldSet unvouched;  // the harness's note on the texts, not state of the window
+    bool operator==(const Full& o) const { return s == o.s && lines == o.lines; }
   };
 
   explicit UndoCheck(Run& run) : run_(run) {}
 
-  Full full() const { return {run_.state(), run_.form.history().lines()}; }
+  Full full() const { return {run_.state(), run_.form.history().lines(), run_.unvouched}; }
 
   // After an ordinary operation that started from `before`.
   void operation(const Full& before) {
@@ -425,13 +873,15 @@ class UndoCheck {
     redo_.clear();
   }
 
-  void undo(int step) {
+  // Both give the note on the texts of the state they restored: a text typed
+  // and restored is no more readable than it was.
+  std::optional<FieldSet> undo(int step) {
     if (run_.form.canUndo() != !undo_.empty()) fail(step, "undo offered without a step, or refused with one");
     const Full now = full();
     run_.form.mnueditundo_Click();
     if (undo_.empty()) {
       if (!(full() == now)) fail(step, "undo with nothing to undo changed the window");
-      return;
+      return std::nullopt;
     }
     const Full back = full();
     if (!(back == undo_.back()) && !(back.s == undo_.back().s && back.lines.size() >= History::kMaxLines))
@@ -440,17 +890,19 @@ class UndoCheck {
     if (!(full() == now)) fail(step, "undo then redo is not the identity");
     run_.form.mnueditundo_Click();
     if (!(full() == back)) fail(step, "redo then undo is not the identity");
+    const FieldSet restored = undo_.back().unvouched;
     redo_.push_back(now);
     undo_.pop_back();
+    return restored;
   }
 
-  void redo(int step) {
+  std::optional<FieldSet> redo(int step) {
     if (run_.form.canRedo() != !redo_.empty()) fail(step, "redo offered without a step, or refused with one");
     const Full now = full();
     run_.form.mnueditredo_Click();
     if (redo_.empty()) {
       if (!(full() == now)) fail(step, "redo with nothing to redo changed the window");
-      return;
+      return std::nullopt;
     }
     const Full forward = full();
     if (!(forward == redo_.back()) && !(forward.s == redo_.back().s && forward.lines.size() >= History::kMaxLines))
@@ -459,8 +911,10 @@ class UndoCheck {
     if (!(full() == now)) fail(step, "redo then undo is not the identity");
     run_.form.mnueditredo_Click();
     if (!(full() == forward)) fail(step, "undo then redo is not the identity");
+    const FieldSet restored = redo_.back().unvouched;
     undo_.push_back(now);
     redo_.pop_back();
+    return restored;
   }
 
  private:
@@ -482,11 +936,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (op == 'z' || op == 'y') {
       run.view.beginStep();
       ++step;
-      if (op == 'z')
-        undo.undo(step);
-      else
-        undo.redo(step);
+      const auto notes = op == 'z' ? undo.undo(step) : undo.redo(step);
       run.check(step, Kind::Other);
+      if (notes) run.unvouched = *notes;
+      run.resync();
       continue;
     }
     const UndoCheck::Full beforeAll = undo.full();
@@ -494,6 +947,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<Ctl> input = run.inputField();
     std::optional<Ctl> editTarget = input;
     run.view.beginStep();
+    run.action = Action::None;
 
     if (auto b = buttonFor(op)) {
       if (*b == Ctl::btnDoublepoint) editTarget = Ctl::lblHhmmss;
@@ -501,6 +955,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (op == '!' || op == '#') {
       if (p >= size) break;
       const std::uint8_t x = data[p++];
+      if (op == '!' && x == 'R') {
+        if (run.enter() == Ctl::btnDoublepoint) editTarget = Ctl::lblHhmmss;
+        shift = 0;
+        run.check(++step, run.kind, &before, editTarget);
+        run.checkReference(step, before);
+        undo.operation(beforeAll);
+        continue;
+      }
       const std::int16_t code = op == '!' ? keyFor(x) : std::int16_t{x};
       const std::int16_t s = (op == '!' && x == ':') ? kShiftMask : shift;
       if (code == vk::Shift && s == kShiftMask) editTarget = Ctl::lblHhmmss;
@@ -521,6 +983,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p = end < size ? end + 1 : end;
       }
       run.kind = Kind::Paste;
+      run.action = Action::Paste;
       run.form.mnueditpaste_Click();
     } else if (op == 'd' || op == 'D') {
       if (op == 'd') {
@@ -530,6 +993,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         p = end < size ? end + 1 : end;
       }
       run.kind = Kind::PasteDuration;
+      run.action = Action::PasteDuration;
       run.form.mnueditpasteduration_Click();
     } else if (op == 'i') {
       run.kind = Kind::Other;
@@ -542,6 +1006,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     run.check(++step, run.kind, &before, editTarget);
+    run.checkReference(step, before);
     undo.operation(beforeAll);
   }
   run.form.Unload();
