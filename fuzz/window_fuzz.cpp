@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the main window's operations in any order, with any clipboard text,
 // and checks after every step what must hold whatever the user did, and the
 // values against a reference calculator of its own (class Reference).
