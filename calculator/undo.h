@@ -20,8 +20,10 @@ struct UndoStep {
 
 class UndoStack {
  public:
-  // Far more steps than anyone undoes; the oldest are forgotten first.
-  static constexpr std::size_t kDepth = 1000;
+  // Far more steps than anyone undoes; the oldest are forgotten first. Each
+  // step holds a whole snapshot (about 1.4 KB), so the depth also bounds what
+  // a long session costs: 500 steps stay well within a megabyte.
+  static constexpr std::size_t kDepth = 500;
 
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
