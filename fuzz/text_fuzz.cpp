@@ -6,9 +6,8 @@
 //
 // Input: the first byte picks the check, the rest is its argument (a text,
 // or the eight bytes of a double).
-#include <locale.h>
-
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

@@ -23,8 +23,6 @@
 //   h         "Hilfe"
 //   z         "Rückgängig", checked against redo and against the states seen
 //   y         "Wiederholen", the same way round
-#include <locale.h>
-
 #include <bitset>
 #include <cerrno>
 #include <clocale>
