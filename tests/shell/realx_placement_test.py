@@ -11,60 +11,14 @@ the menu bar are on the screen.
 Exit codes: 0 passed, 1 failed.
 """
 import argparse
-import ctypes
 import os
-import select
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
-from Xlib import X, display as xdisplay
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from xsession import Failure, XSession, X, wait_for  # noqa: E402
 
 SCREENS = ["640x480", "1024x768"]
-
-
-class Failure(Exception):
-    pass
-
-
-def die_with_parent():
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
-
-
-def wait_for(what, predicate, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.05)
-    raise Failure(f"timed out after {timeout} s waiting for {what}")
-
-
-def start_xvfb(screen, procs, log):
-    r, w = os.pipe()
-    p = subprocess.Popen([shutil.which("Xvfb"), "-displayfd", str(w), "-screen", "0", screen + "x24", "-dpi", "96",
-                          "-nolisten", "tcp", "-noreset"], pass_fds=(w,), stdin=subprocess.DEVNULL, stdout=log,
-                         stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
-    procs.append(p)
-    os.close(w)
-    number = b""
-    deadline = time.monotonic() + 30
-    while not number.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or p.poll() is not None or not select.select([r], [], [], left)[0]:
-            break
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(r)
-    if not number.strip().isdigit():
-        raise Failure("Xvfb did not report its display number")
-    return ":" + number.strip().decode()
 
 
 def frame_of(x, name):
@@ -87,23 +41,13 @@ def frame_of(x, name):
 
 
 def check_screen(app, screen):
-    tmp = tempfile.mkdtemp(prefix="tivaro-realx-place-")
-    procs = []
-    log = open(os.path.join(tmp, "log"), "wb")
+    session = XSession("tivaro-realx-place-")
     try:
-        disp = start_xvfb(screen, procs, log)
-        x = wait_for("a connection to " + disp, lambda: _connect(disp), 10)
-        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY")}
-        env.update(DISPLAY=disp, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=tmp, HOME=tmp, LANG="C.UTF-8",
-                   LC_ALL="C.UTF-8")
-        procs.append(subprocess.Popen([shutil.which("openbox"), "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
-                                      stdout=log, stderr=subprocess.STDOUT, preexec_fn=die_with_parent))
+        session.start_xvfb(screen + "x24", "-dpi", "96", "-noreset")
+        session.start_openbox()
+        x = session.x
         root = x.screen().root
-        wait_for("openbox", lambda: root.get_full_property(x.intern_atom("_NET_SUPPORTING_WM_CHECK"),
-                                                           X.AnyPropertyType), 15)
-        tivaro = subprocess.Popen([app], env=env, cwd=tmp, stdin=subprocess.DEVNULL, stdout=log,
-                                  stderr=subprocess.STDOUT, preexec_fn=die_with_parent)
-        procs.append(tivaro)
+        tivaro = session.spawn("tivaro", [app], env=session.env(), cwd=session.tmp)
 
         def settled():
             if tivaro.poll() is not None:
@@ -129,23 +73,14 @@ def check_screen(app, screen):
         elif fy != ay:
             problems.append("a frame taller than the work area does not start at its top")
         print(("FAIL " if problems else "ok   ") + where + "".join("\n     " + p for p in problems))
+        if problems:
+            print(session.logs())
         return not problems
+    except Failure:
+        print(session.logs())
+        raise
     finally:
-        for p in reversed(procs):
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
-        log.close()
-        shutil.rmtree(tmp, ignore_errors=True)
-
-
-def _connect(disp):
-    try:
-        return xdisplay.Display(disp)
-    except Exception:
-        return None
+        session.stop()
 
 
 def main():
