@@ -12,7 +12,7 @@ packages=(
   libchm-dev fp-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation locales
-  xvfb xauth xdotool xclip openbox x11-xkb-utils x11-xserver-utils x11-apps
+  procps xvfb xauth xdotool xclip openbox x11-xkb-utils x11-xserver-utils x11-apps
   xserver-xorg-core xserver-xorg-video-dummy
   python3 python3-xlib
   at-spi2-core python3-pyatspi dbus qt6ct
