@@ -133,9 +133,9 @@ QString inputField(MainWindow& w) {
 
 QString visibleIndicators(MainWindow& w) {
   QStringList out;
-  for (Ctl c :
-       {Ctl::lblAyear, Ctl::lblAmonth, Ctl::lblAweek, Ctl::lblAday, Ctl::lblAhour, Ctl::lblAminute, Ctl::lblASecond})
-    if (w.control(c)->isVisible()) out << QString::fromStdU16String(w.view().Caption(c));
+  // In the order the panel shows them, year first.
+  for (auto c = kIndicators.rbegin(); c != kIndicators.rend(); ++c)
+    if (w.control(*c)->isVisible()) out << QString::fromStdU16String(w.view().Caption(*c));
   return out.join(' ');
 }
 

@@ -63,9 +63,8 @@ class WindowTest : public QObject {
     QCOMPARE(visibleIndicators(*w), QString("Sekunde"));
     QCOMPARE(disabledButtons(*w), QString(": ,"));
     QCOMPARE(w->logic().strUniton, Text(u"ss"));
-    for (Ctl c : {Ctl::lblUnit, Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek,
-                  Ctl::lblAmonth, Ctl::lblAyear})
-      QCOMPARE(w->view().BackColor(c), kWindowBackground);
+    QCOMPARE(w->view().BackColor(Ctl::lblUnit), kWindowBackground);
+    for (Ctl c : kIndicators) QCOMPARE(w->view().BackColor(c), kWindowBackground);
     for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays, Ctl::lblHhmmss})
       QCOMPARE(w->view().BackColor(c), kButtonFace);
     // Highlight and plain colour as the theme draws them.
@@ -266,8 +265,7 @@ class WindowTest : public QObject {
 
   // Every unit word is drawn whole inside its indicator: no ink at the edges.
   void indicatorWordsFit() {
-    for (Ctl c : {Ctl::lblAyear, Ctl::lblAmonth, Ctl::lblAweek, Ctl::lblAday, Ctl::lblAhour, Ctl::lblAminute,
-                  Ctl::lblASecond}) {
+    for (Ctl c : kIndicators) {
       w->view().setVisible(c, kTrue);
       QWidget* label = w->control(c);
       const QImage img = label->grab().toImage();
