@@ -874,49 +874,61 @@ class UndoCheck {
 
   // Both give the note on the texts of the state they restored: a text typed
   // and restored is no more readable than it was.
-  std::optional<FieldSet> undo(int step) {
-    if (run_.form.canUndo() != !undo_.empty()) fail(step, "undo offered without a step, or refused with one");
-    const Full now = full();
-    run_.form.mnueditundo_Click();
-    if (undo_.empty()) {
-      if (!(full() == now)) fail(step, "undo with nothing to undo changed the window");
-      return std::nullopt;
-    }
-    const Full back = full();
-    if (!(back == undo_.back()) && !(back.s == undo_.back().s && back.lines.size() >= History::kMaxLines))
-      fail(step, "undo did not give the state before the last operation");
-    run_.form.mnueditredo_Click();
-    if (!(full() == now)) fail(step, "undo then redo is not the identity");
-    run_.form.mnueditundo_Click();
-    if (!(full() == back)) fail(step, "redo then undo is not the identity");
-    const FieldSet restored = undo_.back().unvouched;
-    redo_.push_back(now);
-    undo_.pop_back();
-    return restored;
-  }
-
-  std::optional<FieldSet> redo(int step) {
-    if (run_.form.canRedo() != !redo_.empty()) fail(step, "redo offered without a step, or refused with one");
-    const Full now = full();
-    run_.form.mnueditredo_Click();
-    if (redo_.empty()) {
-      if (!(full() == now)) fail(step, "redo with nothing to redo changed the window");
-      return std::nullopt;
-    }
-    const Full forward = full();
-    if (!(forward == redo_.back()) && !(forward.s == redo_.back().s && forward.lines.size() >= History::kMaxLines))
-      fail(step, "redo did not give the state undo left");
-    run_.form.mnueditundo_Click();
-    if (!(full() == now)) fail(step, "redo then undo is not the identity");
-    run_.form.mnueditredo_Click();
-    if (!(full() == forward)) fail(step, "undo then redo is not the identity");
-    const FieldSet restored = redo_.back().unvouched;
-    undo_.push_back(now);
-    redo_.pop_back();
-    return restored;
-  }
+  std::optional<FieldSet> undo(int step) { return move(step, kUndo, undo_, redo_); }
+  std::optional<FieldSet> redo(int step) { return move(step, kRedo, redo_, undo_); }
 
  private:
+  // Undo and redo mirror each other: one goes to the last state of `ahead`
+  // and files the state it left in `behind`.
+  struct Way {
+    bool (frmMain::*offered)() const;
+    void (frmMain::*go)();
+    void (frmMain::*back)();
+    const char* offer;      // the menu item's enabling is wrong
+    const char* idle;       // nothing to do, yet the window changed
+    const char* wrong;      // the state it went to is not the one recorded
+    const char* thereBack;  // go then back is not the identity
+    const char* backThere;  // back then go is not the identity
+  };
+  static constexpr Way kUndo{&frmMain::canUndo,
+                             &frmMain::mnueditundo_Click,
+                             &frmMain::mnueditredo_Click,
+                             "undo offered without a step, or refused with one",
+                             "undo with nothing to undo changed the window",
+                             "undo did not give the state before the last operation",
+                             "undo then redo is not the identity",
+                             "redo then undo is not the identity"};
+  static constexpr Way kRedo{&frmMain::canRedo,
+                             &frmMain::mnueditredo_Click,
+                             &frmMain::mnueditundo_Click,
+                             "redo offered without a step, or refused with one",
+                             "redo with nothing to redo changed the window",
+                             "redo did not give the state undo left",
+                             "redo then undo is not the identity",
+                             "undo then redo is not the identity"};
+
+  std::optional<FieldSet> move(int step, const Way& way, std::deque<Full>& ahead, std::deque<Full>& behind) {
+    frmMain& form = run_.form;
+    if ((form.*way.offered)() != !ahead.empty()) fail(step, way.offer);
+    const Full now = full();
+    (form.*way.go)();
+    if (ahead.empty()) {
+      if (!(full() == now)) fail(step, way.idle);
+      return std::nullopt;
+    }
+    const Full there = full();
+    if (!(there == ahead.back()) && !(there.s == ahead.back().s && there.lines.size() >= History::kMaxLines))
+      fail(step, way.wrong);
+    (form.*way.back)();
+    if (!(full() == now)) fail(step, way.thereBack);
+    (form.*way.go)();
+    if (!(full() == there)) fail(step, way.backThere);
+    const FieldSet restored = ahead.back().unvouched;
+    behind.push_back(now);
+    ahead.pop_back();
+    return restored;
+  }
+
   void fail(int step, const char* what) const { ::fail(step, what, run_.state()); }
 
   Run& run_;
