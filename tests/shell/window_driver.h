@@ -22,14 +22,7 @@ std::unique_ptr<MainWindow> openWindow();
 QPushButton* button(MainWindow& w, const QString& name);
 QLabel* label(MainWindow& w, const QString& name);
 
-// Runs a sequence of space-separated steps, each a click unless it says otherwise:
-//   "12,5"  clicks on the digit and comma buttons, one per character
-//   "Einheit" "C" "CE" ":" "<" (back) "+" "-" "=" "Tab"  clicks on those buttons
-//   "key:5" "key:Tab" "key:F2" "key:Esc" "key:Enter" "key:KP+" "key:Shift"  key presses
-//   "paste:9E+307"  the clipboard gets the text, then "Einfügen" runs
-//   "duration:1_Std._30_Min."  the clipboard gets the text, each "_" a blank,
-//                              then "Als Dauer einfügen" runs
-//   "Tab*5"  any step five times
+// Runs a sequence of steps in the notation of the shared cases (calculation_cases.h).
 // A click on a disabled button fails the test: a sequence must do what it says.
 void run(MainWindow& w, const QString& steps);
 
