@@ -16,18 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QString text = decodeHelpText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
   const Sitemap sitemap = parseSitemap(text);
   int entries = 0;
-  std::vector<std::pair<const QList<SitemapEntry>*, int>> todo{{&sitemap.entries, 1}};
-  while (!todo.empty()) {
-    const auto [list, level] = todo.back();
-    todo.pop_back();
-    for (const SitemapEntry& e : *list) {
-      ++entries;
-      TIVARO_CHECK(level <= kMaxSitemapDepth);
-      TIVARO_CHECK(!e.name.isEmpty() || !e.local.isEmpty());
-      TIVARO_CHECK(topicPath(e.local).startsWith(u'/'));
-      todo.emplace_back(&e.children, level + 1);
-    }
-  }
+  forEachEntry(sitemap.entries, [&](const SitemapEntry& e, int level) {
+    ++entries;
+    TIVARO_CHECK(level + 1 <= kMaxSitemapDepth);
+    TIVARO_CHECK(!e.name.isEmpty() || !e.local.isEmpty());
+    TIVARO_CHECK(topicPath(e.local).startsWith(u'/'));
+  });
   TIVARO_CHECK(entries <= kMaxSitemapEntries);
   return 0;
 }

@@ -41,33 +41,26 @@ QString messagePage(const QString& headline, const QString& detail) {
 // A non-null empty value: Qt would otherwise try to read the name from disk.
 QVariant nothing() { return QVariant(QByteArray("")); }
 
-// The parser bounds the depth; the tree is still built without recursion.
+QString entryTitle(const SitemapEntry& e) { return e.name.isEmpty() ? e.local : e.name; }
+
 void addEntries(QTreeWidget* tree, const QList<SitemapEntry>& top) {
-  std::vector<std::pair<QTreeWidgetItem*, const QList<SitemapEntry>*>> todo{{nullptr, &top}};
-  while (!todo.empty()) {
-    const auto [parent, entries] = todo.back();
-    todo.pop_back();
-    for (const SitemapEntry& e : *entries) {
-      auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-      item->setText(0, e.name.isEmpty() ? e.local : e.name);
-      if (!e.local.isEmpty()) item->setData(0, kTopicRole, topicPath(e.local));
-      if (!e.children.isEmpty()) todo.emplace_back(item, &e.children);
-    }
-  }
+  std::vector<QTreeWidgetItem*> lastAt;  // the item last added at each depth: the parent of the next one below it
+  forEachEntry(top, [&](const SitemapEntry& e, int level) {
+    const auto depth = static_cast<std::size_t>(level);
+    auto* item = depth == 0 ? new QTreeWidgetItem(tree) : new QTreeWidgetItem(lastAt[depth - 1]);
+    item->setText(0, entryTitle(e));
+    if (!e.local.isEmpty()) item->setData(0, kTopicRole, topicPath(e.local));
+    lastAt.resize(depth + 1);
+    lastAt[depth] = item;
+  });
 }
 
 // Index entries in file order; a sub-keyword is shown under its keyword, indented.
 void addKeywords(QListWidget* list, const QList<SitemapEntry>& top) {
-  std::vector<std::pair<const SitemapEntry*, int>> todo;
-  for (auto it = top.crbegin(); it != top.crend(); ++it) todo.emplace_back(&*it, 0);
-  while (!todo.empty()) {
-    const auto [e, level] = todo.back();
-    todo.pop_back();
-    auto* item =
-        new QListWidgetItem(QString(qsizetype{level} * 4, u' ') + (e->name.isEmpty() ? e->local : e->name), list);
-    if (!e->local.isEmpty()) item->setData(kTopicRole, topicPath(e->local));
-    for (auto it = e->children.crbegin(); it != e->children.crend(); ++it) todo.emplace_back(&*it, level + 1);
-  }
+  forEachEntry(top, [&](const SitemapEntry& e, int level) {
+    auto* item = new QListWidgetItem(QString(qsizetype{level} * 4, u' ') + entryTitle(e), list);
+    if (!e.local.isEmpty()) item->setData(kTopicRole, topicPath(e.local));
+  });
 }
 
 constexpr const char* kTruncated =

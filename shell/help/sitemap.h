@@ -5,6 +5,8 @@
 // nested by <UL>.
 #include <QList>
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "shell/help/htmlscan.h"
 
@@ -25,6 +27,20 @@ struct Sitemap {
 // harm, and the tree it gives is cut rather than built.
 constexpr int kMaxSitemapDepth = 32;
 constexpr int kMaxSitemapEntries = 20000;
+
+// Visits every entry in file order with its depth (0 for the top level),
+// without recursion, so no tree can exhaust the stack.
+template <class Visit>
+void forEachEntry(const QList<SitemapEntry>& top, Visit visit) {
+  std::vector<std::pair<const SitemapEntry*, int>> todo;
+  for (auto it = top.crbegin(); it != top.crend(); ++it) todo.emplace_back(&*it, 0);
+  while (!todo.empty()) {
+    const auto [e, level] = todo.back();
+    todo.pop_back();
+    visit(*e, level);
+    for (auto it = e->children.crbegin(); it != e->children.crend(); ++it) todo.emplace_back(&*it, level + 1);
+  }
+}
 constexpr qsizetype kMaxSitemapChars = 16 << 20;
 
 // Tolerant of what help compilers and hand-written files leave out: missing

@@ -115,16 +115,10 @@ class SitemapTest : public QObject {
     const auto sitemap = parseSitemap(hhc);
     QCOMPARE(sitemap.truncated, truncated);
     int deepest = 0, entries = 0;
-    std::vector<std::pair<const QList<SitemapEntry>*, int>> todo{{&sitemap.entries, 1}};
-    while (!todo.empty()) {
-      const auto [list, level] = todo.back();
-      todo.pop_back();
-      for (const SitemapEntry& e : *list) {
-        ++entries;
-        deepest = std::max(deepest, level);
-        todo.emplace_back(&e.children, level + 1);
-      }
-    }
+    forEachEntry(sitemap.entries, [&](const SitemapEntry&, int level) {
+      ++entries;
+      deepest = std::max(deepest, level + 1);
+    });
     QCOMPARE(deepest, depth);
     QCOMPARE(entries, count);
   }
