@@ -55,21 +55,14 @@ class Session(XSession):
 
     def viewable(self):
         """Viewable windows below the root: (window, name, override-redirect)."""
-        found, todo = [], [self.x.screen().root]
-        while todo:
-            w = todo.pop()
+        found = []
+        for c in self.windows():
             try:
-                children = w.query_tree().children
+                attrs = c.get_attributes()
+                if attrs.map_state == X.IsViewable:
+                    found.append((c, c.get_wm_name(), bool(attrs.override_redirect)))
             except Exception:
                 continue
-            for c in children:
-                try:
-                    attrs = c.get_attributes()
-                    if attrs.map_state == X.IsViewable:
-                        found.append((c, c.get_wm_name(), bool(attrs.override_redirect)))
-                except Exception:
-                    continue
-                todo.append(c)
         return found
 
     def named(self, name):

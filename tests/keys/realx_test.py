@@ -166,26 +166,13 @@ class Session(XSession):
         tivaro = self.procs[-1][1]
         if tivaro.poll() is not None:
             raise Failure(f"tivaro ended with exit code {tivaro.returncode} before its window showed")
-        for w in self.top_windows():
+        for w in self.windows():
             try:
                 if w.get_wm_name() == "Tivaro" and w.get_attributes().map_state == X.IsViewable:
                     return w
             except Exception:
                 pass
         return None
-
-    def top_windows(self):
-        found, todo = [], [self.x.screen().root]
-        while todo:
-            w = todo.pop()
-            try:
-                children = w.query_tree().children
-            except Exception:
-                continue
-            for c in children:
-                found.append(c)
-                todo.append(c)
-        return found
 
     def focus_window(self):
         root = self.x.screen().root.id
@@ -249,7 +236,7 @@ class Session(XSession):
         try:
             wait_for("Ctrl+C to copy the input field", lambda: self.clipboard_owner() not in (0, before), 10)
         except Failure:
-            names = sorted({n for w in self.top_windows() for n in [self.wm_name(w)] if n})
+            names = sorted({n for w in self.windows() for n in [self.wm_name(w)] if n})
             raise Failure(f"Ctrl+C did not reach the window (top-level windows: {names}); "
                           "a message box may hold the keyboard")
         r = wait_for("the copied text", lambda: (lambda r: r if r.returncode == 0 else None)(self.xclip("-o")), 10)

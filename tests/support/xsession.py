@@ -156,6 +156,18 @@ class XSession:
         except Exception:
             return None
 
+    def windows(self):
+        """Every window below the root, parents before children; one that vanishes meanwhile is passed over."""
+        found, todo = [], [self.x.screen().root]
+        while todo:
+            try:
+                children = todo.pop().query_tree().children
+            except Exception:
+                continue
+            found.extend(children)
+            todo.extend(children)
+        return found
+
     def start_openbox(self):
         self.spawn("openbox", [tool("openbox"), "--sm-disable"], env=self.env())
         wm_check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
