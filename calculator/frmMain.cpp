@@ -381,11 +381,11 @@ void frmMain::pasteText(TextView clip) {
 
 void frmMain::mnueditpasteduration_Click() {
   const Step step(*this);
+  // A negative result locks the keypad until "CE"; nothing is entered over it.
+  if (showsNegative()) return;
   std::optional<Ctl> field;
   calc().controlControl(field);
   if (!field) return;
-  // A negative result locks the keypad until "CE"; nothing is entered over it.
-  if (view_.Caption(*field) == kNegativeTime) return;
   const Unit* u = findUnit(strUniton);
   if (!u) return;
   const auto seconds = parseDuration(view_.ClipboardGetText(), *u);
