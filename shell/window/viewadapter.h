@@ -38,13 +38,15 @@ class ViewAdapter final : public View {
   // press flash) never touches the widget.
   void paintChangedBackColors();
 
-  Text Caption(Ctl c) const override;
+  // What the widgets show, for tests; the logic never reads them.
+  Text Caption(Ctl c) const;
+  Color BackColor(Ctl c) const;
+  Bool16 Visible(Ctl c) const;
+  Bool16 Enabled(Ctl c) const;
+
   void setCaption(Ctl c, TextView text) override;
-  Color BackColor(Ctl c) const override;
   void setBackColor(Ctl c, Color color) override;
-  Bool16 Visible(Ctl c) const override;
   void setVisible(Ctl c, Bool16 visible) override;
-  Bool16 Enabled(Ctl c) const override;
   void setEnabled(Ctl c, Bool16 enabled) override;
   void SetFocus(Ctl c) override;
   void MsgBox(TextView text, TextView title) override;

@@ -163,7 +163,7 @@ QString snapshot(MainWindow& w) {
   out << QString("dblSeconds=%1 dblSeconds1=%2 strOperator='%3' strUniton='%4' blnDisplaychange=%5")
              .arg(f.dblSeconds, 0, 'g', 17)
              .arg(f.dblSeconds1, 0, 'g', 17)
-             .arg(QString::fromStdU16String(f.strOperator), QString::fromStdU16String(f.strUniton))
+             .arg(QString::fromStdU16String(f.state().strOperator()), QString::fromStdU16String(f.strUniton))
              .arg(f.blnDisplaychange);
   return out.join('\n');
 }
