@@ -23,13 +23,12 @@
 #include "shell/window/historywindow.h"
 #include "shell/window/indicatorlabel.h"
 #include "shell/window/placement.h"
+#include "shell/window/windowfont.h"
 
 namespace tivaro::shell {
 namespace {
 
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-int px(int twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
 
@@ -42,9 +41,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
 
   installAccessibility();
 
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(9.75);
-  setFont(font);
+  setFont(windowFont());
 
   buildMenus();
   buildLayout();
