@@ -40,6 +40,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
   installAccessibility();
+  view_.follow(logic_.state());
 
   setFont(windowFont());
 
