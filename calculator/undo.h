@@ -27,7 +27,6 @@ class UndoStack {
 
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
-  std::size_t undoDepth() const { return undo_.size(); }
 
   // A new operation: it can be undone, and what was undone before cannot be redone.
   void push(UndoStep step) {
