@@ -62,7 +62,8 @@ class frmMain {
   // Puts the value of a result line into the input field, checked as a paste is.
   void historyPaste(std::size_t line);
 
-  // Called after every change of the undo stacks or the history.
+  // Called after every change of the undo stacks or the history: after each
+  // operation that changed the state, undo and redo, once the view shows it.
   std::function<void()> onRecord;
 
   // The whole state: the variables and what every control shows. The shell,

@@ -60,7 +60,7 @@ struct WindowState {
   const Unit* unit() const { return findUnit(strUniton); }
   // "Plus", "Minus" or empty.
   Text strOperator() const;
-  // The input field shows the negative result; only "CE" gets out of it.
+  // The input field shows the negative result, which nothing edits or reads.
   bool showsNegative() const { return inputText() == kNegativeTime; }
 
   // What a control shows, as the view operations carry it.
