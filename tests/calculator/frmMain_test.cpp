@@ -104,17 +104,15 @@ struct Calculator {
     return text(Ctl::lblYears) + "|" + text(Ctl::lblMonths) + "|" + text(Ctl::lblWeeks) + "|" + text(Ctl::lblDays) +
            "|" + text(Ctl::lblHhmmss);
   }
+  // The input field as the logic holds it; the window must show it, the
+  // highlight on that field alone.
   std::optional<Ctl> inputField() const {
-    for (Ctl c : kFields)
-      if (view.BackColor(c) == kWindowBackground) return c;
-    return std::nullopt;
+    if (view.d != displayOf(form.state())) return std::nullopt;
+    return form.state().inputField();
   }
   std::string inputFieldName() const {
-    std::string out;
-    int highlighted = 0;
-    for (Ctl c : kFields)
-      if (view.BackColor(c) == kWindowBackground) ++highlighted, out = ctlName(c);
-    return highlighted == 1 ? out : "";
+    const auto field = inputField();
+    return field ? std::string(ctlName(*field)) : "";
   }
   std::string disabledButtons() const {
     std::string out;
