@@ -49,6 +49,7 @@ class CalculationTest : public QObject {
     }
     if (r.field) QCOMPARE(inputField(*w), QString::fromUtf8(r.field));
     if (r.disabled) QCOMPARE(disabledButtons(*w), QString::fromUtf8(r.disabled));
+    QCOMPARE(differencesFromState(*w), QString());
     QCOMPARE(boxes.seen.size(), std::size_t(0));
   }
 
