@@ -23,13 +23,12 @@
 #include "shell/window/historywindow.h"
 #include "shell/window/indicatorlabel.h"
 #include "shell/window/placement.h"
+#include "shell/window/windowfont.h"
 
 namespace tivaro::shell {
 namespace {
 
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-int px(int twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
 
@@ -41,10 +40,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
   installAccessibility();
+  view_.follow(logic_.state());
 
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(9.75);
-  setFont(font);
+  setFont(windowFont());
 
   buildMenus();
   buildLayout();

@@ -41,13 +41,8 @@ void ViewAdapter::setSpokenAs(Ctl c, const QString& spoken) { spoken_[index(c)] 
 void ViewAdapter::nameFields() {
   for (Ctl f : kFields) {
     QString name = spoken_[index(f)];
-    if (f == Ctl::lblInputDecimal) {
-      for (std::size_t i = index(Ctl::lblASecond); i <= index(Ctl::lblAyear); ++i)
-        if (!controls_[i]->isHidden()) {
-          name += QStringLiteral(", ") + spoken_[i];
-          break;
-        }
-    }
+    if (f == Ctl::lblInputDecimal && state_ && state_->indicator)
+      name += QStringLiteral(", ") + spoken_[index(indicatorOf(*state_->indicator))];
     QWidget* w = control(f);
     if (w->accessibleName() == name) continue;
     w->setAccessibleName(name);
@@ -76,7 +71,7 @@ void ViewAdapter::paintBackColor(Ctl c) {
   w->setPalette(pal);
   if (auto* field = qobject_cast<FieldLabel*>(w)) {
     const bool wasInput = field->isInput();
-    field->setInput(colors_[index(c)] == kWindowBackground);
+    field->setInput(state_ && state_->inputField() == c);
     if (field->isInput() != wasInput) {
       QAccessible::State selected;
       selected.selected = true;
