@@ -3,11 +3,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -40,6 +43,36 @@ QString messagePage(const QString& headline, const QString& detail) {
 
 // A non-null empty value: Qt would otherwise try to read the name from disk.
 QVariant nothing() { return QVariant(QByteArray("")); }
+
+// A picture decoded from the file's bytes, or nothing.
+QVariant decodedPicture(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
+  QImage image = reader.read();
+  return image.isNull() ? nothing() : QVariant(std::move(image));
+}
+
+// What a page shows for a picture it cannot have: a small framed box.
+const QImage& placeholder() {
+  static const QImage image = [] {
+    QImage i(16, 16, QImage::Format_ARGB32_Premultiplied);
+    i.fill(Qt::transparent);
+    QPainter p(&i);
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(1, 1, 13, 13);
+    p.drawLine(1, 1, 14, 14);
+    return i;
+  }();
+  return image;
+}
+
+QImage pictureOf(QTextDocument* doc, const QTextFormat& format) {
+  const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+  if (data.userType() == QMetaType::QImage) return data.value<QImage>();
+  if (data.userType() == QMetaType::QPixmap) return data.value<QPixmap>().toImage();
+  return placeholder();
+}
 
 QString entryTitle(const SitemapEntry& e) { return e.name.isEmpty() ? e.local : e.name; }
 
@@ -80,10 +113,37 @@ QUrl topicUrl(const QString& topic) {
 
 // ---- the page ---------------------------------------------------------------
 
-HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+// The size the page gives the picture, else its own; one given side keeps
+// the picture's proportions.
+QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) {
+  const QTextImageFormat f = format.toImageFormat();
+  const bool hasWidth = f.hasProperty(QTextFormat::ImageWidth), hasHeight = f.hasProperty(QTextFormat::ImageHeight);
+  QSizeF size(f.width(), f.height());
+  if (!hasWidth || !hasHeight) {
+    const QImage image = pictureOf(doc, format);
+    const QSizeF own = QSizeF(image.size()) / image.devicePixelRatio();
+    if (!hasWidth) size.setWidth(hasHeight ? size.height() * own.width() / own.height() : own.width());
+    if (!hasHeight) size.setHeight(hasWidth ? size.width() * own.height() / own.width() : own.height());
+  }
+  if (const QPaintDevice* device = doc->documentLayout()->paintDevice()) size *= device->logicalDpiY() / 96.0;
+  return size;
+}
+
+void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
+                                const QTextFormat& format) {
+  painter->drawImage(rect, pictureOf(doc, format));
+}
+
+HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent), pictures_(new PictureHandler(this)) {
   setObjectName(QStringLiteral("page"));
   setOpenLinks(false);  // every link goes through HelpWindow::followLink
   setOpenExternalLinks(false);
+  usePictureHandler();
+  connect(document(), &QTextDocument::documentLayoutChanged, this, &HelpBrowser::usePictureHandler);
+}
+
+void HelpBrowser::usePictureHandler() {
+  document()->documentLayout()->registerHandler(QTextFormat::ImageObject, pictures_);
 }
 
 void HelpBrowser::doSetSource(const QUrl& url, QTextDocument::ResourceType type) {
@@ -105,6 +165,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
   if (object.result == ChmFile::Object::Result::Ok) {
     // Pages stay bytes so their <meta charset> decides; style sheets are text.
     if (type == QTextDocument::StyleSheetResource) return decodeHelpText(object.data);
+    if (type == QTextDocument::ImageResource) return decodedPicture(object.data);
     if (page && readPage(object.data).tooComplex)
       return messagePage(QStringLiteral("Seite nicht angezeigt"),
                          QStringLiteral("<p>Die Seite „%1“ ist zu groß oder zu tief verschachtelt, um sie "

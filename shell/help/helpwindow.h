@@ -3,8 +3,10 @@
 // The help viewer: the file's table of contents, keyword index and a search
 // over its pages beside the page, pages, pictures and style sheets read from
 // the compiled help file, and nothing ever fetched or opened from outside it.
+#include <QAbstractTextDocumentLayout>
 #include <QMainWindow>
 #include <QTextBrowser>
+#include <QTextObjectInterface>
 #include <QUrl>
 #include <memory>
 #include <vector>
@@ -25,6 +27,20 @@ class ChmFile;
 // pictures resolve the way they do on disk.
 QUrl topicUrl(const QString& topic);
 
+// Draws a page's pictures from the decoded images the browser's resources
+// hold, and a placeholder for any that is missing or does not decode. It
+// stands in for the text layout's own handler, which looks for a picture it
+// cannot get on the disk, under the name the page gives, on every repaint.
+class PictureHandler final : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+ public:
+  using QObject::QObject;
+  QSizeF intrinsicSize(QTextDocument* doc, int position, const QTextFormat& format) override;
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int position,
+                  const QTextFormat& format) override;
+};
+
 class HelpBrowser final : public QTextBrowser {
   Q_OBJECT
  public:
@@ -37,7 +53,10 @@ class HelpBrowser final : public QTextBrowser {
   void doSetSource(const QUrl& url, QTextDocument::ResourceType type) override;
 
  private:
+  void usePictureHandler();
+
   const ChmFile* chm_ = nullptr;
+  PictureHandler* pictures_;
   QUrl loading_;  // the page being loaded: its style sheet comes before source() changes
 };
 

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer as the program uses it: through the launcher, which loads
 // the viewer module from the program's folder on the first call.
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -12,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
@@ -23,6 +31,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <atomic>
+#include <thread>
 
 #include "qt_test_main.h"
 #include "shell/help/help_launcher.h"
@@ -74,8 +84,46 @@ T* control(const char* name) {
 }
 QString startPath() { return u'/' + projectOption(QStringLiteral("Default topic")); }
 
+// Runs chmcmd on `hhp` in `dir`; the compiled file's path, or empty.
+QString runChmcmd(const QString& dir, const QString& hhp, const QString& chmName) {
+  QProcess chmcmd;
+  chmcmd.setWorkingDirectory(dir);
+  chmcmd.setProcessChannelMode(QProcess::MergedChannels);
+  // chmcmd walks a contents list recursively and needs a large stack.
+  chmcmd.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"),
+                QStringLiteral(R"sh(ulimit -s unlimited 2>/dev/null || ulimit -s "$(ulimit -Hs)"; exec "$0" "$@")sh"),
+                kChmcmd, QStringLiteral("--no-html-scan"), hhp});
+  if (!chmcmd.waitForFinished(300000) || chmcmd.exitStatus() != QProcess::NormalExit || chmcmd.exitCode() != 0) {
+    qWarning("chmcmd: %s", chmcmd.readAll().constData());
+    return {};
+  }
+  const QString chm = QDir(dir).filePath(chmName);
+  return QFileInfo(chm).size() > 0 ? chm : QString();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Compiles a help project of the given files (name -> content) into `dir`;
+// the first page is the default topic.
+QString compileProject(const QString& dir, const QList<std::pair<QString, QByteArray>>& files,
+                       const QByteArray& options = {}) {
+  QByteArray list;
+  for (const auto& [name, bytes] : files) {
+    if (!writeFile(QDir(dir).filePath(name), bytes)) return {};
+    list += name.toUtf8() + '\n';
+  }
+  const QByteArray hhp = "[OPTIONS]\nCompiled file=projekt.chm\nDefault topic=" + files.front().first.toUtf8() +
+                         "\nTitle=Projekt\nLanguage=0x407 Deutsch (Deutschland)\n" + options + "\n[FILES]\n" + list;
+  if (!writeFile(QDir(dir).filePath(QStringLiteral("projekt.hhp")), hhp)) return {};
+  return runChmcmd(dir, QStringLiteral("projekt.hhp"), QStringLiteral("projekt.chm"));
+}
+
 // Compiles a help project whose contents list nests `levels` deep, from valid
-// sources. chmcmd itself walks the list recursively and needs a large stack.
+// sources.
 QString compileDeepContents(const QTemporaryDir& dir, int levels) {
   for (const char* page : {"start.html", "ziel.html"})
     if (!QFile::copy(kFixtureDir + u'/' + QLatin1String(page), dir.filePath(QLatin1String(page)))) return {};
@@ -96,18 +144,73 @@ QString compileDeepContents(const QTemporaryDir& dir, int levels) {
       "[OPTIONS]\nCompiled file=tief.chm\nContents file=tief.hhc\nDefault topic=start.html\nTitle=Tief\n"
       "Language=0x407 Deutsch (Deutschland)\n\n[FILES]\nstart.html\nziel.html\n");
   hhp.close();
-  QProcess chmcmd;
-  chmcmd.setWorkingDirectory(dir.path());
-  chmcmd.start(QStringLiteral("/bin/sh"),
-               {QStringLiteral("-c"),
-                QStringLiteral(R"sh(ulimit -s unlimited 2>/dev/null || ulimit -s "$(ulimit -Hs)"; exec "$0" "$@")sh"),
-                kChmcmd, QStringLiteral("tief.hhp")});
-  if (!chmcmd.waitForFinished(300000) || chmcmd.exitStatus() != QProcess::NormalExit || chmcmd.exitCode() != 0) {
-    qWarning("chmcmd: %s", chmcmd.readAll().constData());
-    return {};
+  return runChmcmd(dir.path(), QStringLiteral("tief.hhp"), QStringLiteral("tief.chm"));
+}
+
+QByteArray pngOf(const QColor& colour) {
+  QImage image(7, 5, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// Notes every open of the watched files (inotify sees opens of any kind of
+// file, devices included), and of a FIFO: a writer that keeps trying to
+// connect succeeds only while someone has it open for reading, and then lets
+// that reader go on.
+class OpenWatch {
+ public:
+  OpenWatch() : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+  ~OpenWatch() {
+    stop_ = true;
+    if (fifoWriter_.joinable()) fifoWriter_.join();
+    ::close(inotify_);
   }
-  const QString chm = dir.filePath(QStringLiteral("tief.chm"));
-  return QFileInfo(chm).size() > 0 ? chm : QString();
+  bool watch(const QString& path) {
+    if (QFileInfo(path).isFile() || !QFileInfo(path).exists() || path.startsWith(u"/dev/"))
+      return ::inotify_add_watch(inotify_, QFile::encodeName(path).constData(), IN_OPEN) >= 0;
+    fifo_ = QFile::encodeName(path);
+    fifoWriter_ = std::thread([this] {
+      while (!stop_) {
+        const int fd = ::open(fifo_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          ++opens_;
+          ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    return true;
+  }
+  // Opens seen so far.
+  int opens() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(inotify_, buffer, sizeof buffer)) > 0;)
+      for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++opens_;
+    return opens_;
+  }
+
+ private:
+  int inotify_;
+  QByteArray fifo_;
+  std::thread fifoWriter_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> opens_{0};
+};
+
+// Shows every part of the page once, from top to bottom, as scrolling does.
+void paintAllOfThePage(QTextBrowser* b) {
+  QScrollBar* bar = b->verticalScrollBar();
+  for (int at = 0;; at += b->viewport()->height()) {
+    bar->setValue(at);
+    (void)b->viewport()->grab();
+    if (at >= bar->maximum()) break;
+  }
+  bar->setValue(0);
 }
 
 int depthOf(QTreeWidgetItem* item) {
@@ -206,7 +309,9 @@ class OpenedUrls : public QObject {
 
 class ViewerTest : public QObject {
   Q_OBJECT
-  QWidget caller;  // stands for the calculator that asks for help
+  QWidget caller;          // stands for the calculator that asks for help
+  QTemporaryDir outside_;  // files outside the help file that pages name
+  QString pictureFile_;    // the help file whose pages name them
 
  private slots:
   // Runs first: nothing of the viewer may be in the process before the first call.
@@ -274,8 +379,8 @@ class ViewerTest : public QObject {
     const QStringList images = imageNames(page()->document());
     QVERIFY(!images.isEmpty());
     for (const QString& name : images) {
-      const QByteArray bytes = page()->loadResource(QTextDocument::ImageResource, QUrl(name)).toByteArray();
-      QVERIFY2(!QImage::fromData(bytes).isNull(), qPrintable(name));
+      const QVariant picture = page()->loadResource(QTextDocument::ImageResource, QUrl(name));
+      QVERIFY2(picture.userType() == QMetaType::QImage && !picture.value<QImage>().isNull(), qPrintable(name));
     }
     const QString css =
         page()->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("tivaro.css"))).toString();
@@ -550,6 +655,70 @@ class ViewerTest : public QObject {
     showHelp(kHelpFile, QString());
     QCOMPARE(pagePath(), u'/' + projectOption(QStringLiteral("Default topic")));
     QVERIFY(contents()->isVisible());
+  }
+
+  // Every picture and style sheet of a page comes from the help file or is a
+  // placeholder: no path a page names outside the file is opened, whatever
+  // lies there, and a picture stored in the file that does not decode is not
+  // looked for on the disk either.
+  void pagesOpenNothingOutsideTheFile_data() {
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("outside");  // the file that must stay unopened
+    QTest::addColumn<int>("pictures");
+    QVERIFY(outside_.isValid());
+    const QDir dir(outside_.path());
+    QVERIFY(dir.mkdir(QStringLiteral("arbeit")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("bild.png")), pngOf(Qt::blue)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("relativ.png")), pngOf(Qt::green)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("arbeit/kaputt.png")), pngOf(Qt::red)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("stil.css")), "body { color: red }"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+    const struct {
+      const char* name;
+      QString body, outside;
+      int pictures;
+    } rows[] = {
+        {"absolute path", "<img src=\"%1\">", dir.filePath(QStringLiteral("bild.png")), 1},
+        {"file URL", "<img src=\"file://%1\">", dir.filePath(QStringLiteral("bild.png")), 1},
+        {"relative to the current folder", "<img src=\"../relativ.png\">", dir.filePath(QStringLiteral("relativ.png")),
+         1},
+        {"FIFO", "<img src=\"%1\">", dir.filePath(QStringLiteral("fifo")), 1},
+        {"device", "<img src=\"%1\">", QStringLiteral("/dev/full"), 1},
+        {"stored, not decodable, same name on disk", "<img src=\"kaputt.png\">",
+         dir.filePath(QStringLiteral("arbeit/kaputt.png")), 1},
+        {"style sheet", "<link rel=\"stylesheet\" href=\"%1\">", dir.filePath(QStringLiteral("stil.css")), 0},
+        {"2,000 pictures", QStringLiteral("<img src=\"%1\"> ").repeated(2000), dir.filePath(QStringLiteral("bild.png")),
+         2000},
+    };
+    QList<std::pair<QString, QByteArray>> files;
+    for (const auto& row : rows) {
+      const QString topic = QStringLiteral("seite%1.html").arg(files.size());
+      const QString body = row.body.contains(u"%1") ? row.body.arg(row.outside) : row.body;
+      const bool head = body.startsWith(u"<link");
+      files.append({topic, "<html><head><title>Bilder</title>" + (head ? body.toUtf8() : QByteArray()) +
+                               "</head><body><p>Bilder:</p>" + (head ? QByteArray() : body.toUtf8()) +
+                               "<p>Ende</p></body></html>"});
+      QTest::addRow("%s", row.name) << topic << row.outside << row.pictures;
+    }
+    files.append({QStringLiteral("kaputt.png"), "kein Bild, aber unter diesem Namen gespeichert"});
+    pictureFile_ = compileProject(outside_.path(), files);
+    QVERIFY(!pictureFile_.isEmpty());
+  }
+  void pagesOpenNothingOutsideTheFile() {
+    QFETCH(QString, topic);
+    QFETCH(QString, outside);
+    QFETCH(int, pictures);
+    OpenWatch watch;
+    QVERIFY(watch.watch(outside));
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QDir(outside_.path()).filePath(QStringLiteral("arbeit"))));
+    showHelp(pictureFile_, topic);
+    paintAllOfThePage(page());
+    QDir::setCurrent(home);
+    QCOMPARE(pagePath(), u'/' + topic);
+    QVERIFY(page()->toPlainText().contains(QStringLiteral("Ende")));
+    QCOMPARE(imageNames(page()->document()).size(), pictures);
+    QCOMPARE(watch.opens(), 0);
   }
 };
 
