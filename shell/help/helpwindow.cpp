@@ -348,6 +348,10 @@ void HelpWindow::load(const QString& path, const QString& topic) {
       return showProblem(QStringLiteral("Die Hilfedatei kann nicht gelesen werden:"), path);
     case ChmFile::Status::Damaged:
       return showProblem(QStringLiteral("Die Hilfedatei ist beschädigt oder keine gültige Hilfedatei:"), path);
+    case ChmFile::Status::TooLarge:
+      return showProblem(QStringLiteral("Die Hilfedatei ist zu groß: ausgepackt mehr als 8 MB, oder eine Seite "
+                                        "darin mehr als 4 MB. So viel enthält keine Hilfe:"),
+                         path);
   }
 
   setWindowTitle(chm_->title().isEmpty() ? QFileInfo(path).completeBaseName() : chm_->title());

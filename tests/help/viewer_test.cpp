@@ -3,6 +3,7 @@
 // the viewer module from the program's folder on the first call.
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,7 +109,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 // Compiles a help project of the given files (name -> content) into `dir`;
-// the first page is the default topic.
+// the first file, if a page, is the default topic.
 QString compileProject(const QString& dir, const QList<std::pair<QString, QByteArray>>& files,
                        const QByteArray& options = {}) {
   QByteArray list;
@@ -116,8 +117,10 @@ QString compileProject(const QString& dir, const QList<std::pair<QString, QByteA
     if (!writeFile(QDir(dir).filePath(name), bytes)) return {};
     list += name.toUtf8() + '\n';
   }
-  const QByteArray hhp = "[OPTIONS]\nCompiled file=projekt.chm\nDefault topic=" + files.front().first.toUtf8() +
-                         "\nTitle=Projekt\nLanguage=0x407 Deutsch (Deutschland)\n" + options + "\n[FILES]\n" + list;
+  const QByteArray start =
+      files.front().first.endsWith(u".html") ? "Default topic=" + files.front().first.toUtf8() + '\n' : QByteArray();
+  const QByteArray hhp = "[OPTIONS]\nCompiled file=projekt.chm\n" + start +
+                         "Title=Projekt\nLanguage=0x407 Deutsch (Deutschland)\n" + options + "\n[FILES]\n" + list;
   if (!writeFile(QDir(dir).filePath(QStringLiteral("projekt.hhp")), hhp)) return {};
   return runChmcmd(dir, QStringLiteral("projekt.hhp"), QStringLiteral("projekt.chm"));
 }
@@ -576,11 +579,12 @@ class ViewerTest : public QObject {
     }
   }
 
-  // A contents list nested 50000 levels deep, compiled from valid sources:
-  // the viewer opens it with the tree cut, says so, and the calculator lives on.
+  // A contents list nested 20000 levels deep (2.7 MB, within what a help
+  // file may hold), compiled from valid sources: the viewer opens it with the
+  // tree cut, says so, and the calculator lives on.
   void deeplyNestedContentsAreCut() {
     QTemporaryDir dir;
-    const QString chm = compileDeepContents(dir, 50000);
+    const QString chm = compileDeepContents(dir, 20000);
     QVERIFY(!chm.isEmpty());
     showHelp(chm, QString());
     QCOMPARE(viewers().size(), 1);
@@ -617,6 +621,10 @@ class ViewerTest : public QObject {
     QTest::addRow("not a help file") << "text" << qint64(0) << "beschädigt";
     // Intact in size and structure, but chmlib itself fails on it (a division by zero).
     QTest::addRow("compressed stream with block length 0") << "zero block length" << qint64(0) << "beschädigt";
+    // Compiled from valid sources, small on disk, but more than a help needs once unpacked.
+    QTest::addRow("one page of 5 MB") << "pages" << qint64(1) << "zu groß";
+    QTest::addRow("three pages of 3 MB") << "pages" << qint64(3) << "zu groß";
+    QTest::addRow("no start page") << "no start" << qint64(0) << "keine Startseite";
   }
   void unusableFileIsReported() {
     QFETCH(QString, kind);
@@ -638,6 +646,18 @@ class ViewerTest : public QObject {
       QFile copy(path);
       QVERIFY(copy.open(QIODevice::WriteOnly));
       copy.write(bytes);
+    } else if (kind == u"pages" || kind == u"no start") {
+      // `keep` pages of 5 MB or 3 MB each; none, and no page of the conventional names, for no start page.
+      QList<std::pair<QString, QByteArray>> files;
+      const QByteArray line = "<p>Zeitdauern rechnen.</p>\n";
+      const QByteArray text = line.repeated(((keep == 1 ? 5 : 3) << 20) / line.size());
+      for (qint64 i = 0; kind == u"pages" && i < keep; ++i)
+        files.append({QStringLiteral("seite%1.html").arg(i), "<html><body>" + text + "</body></html>"});
+      if (kind == u"no start") files.append({QStringLiteral("stil.css"), "body { margin: 1em }"});
+      const QString chm = compileProject(dir.path(), files);
+      QVERIFY(!chm.isEmpty());
+      QVERIFY(QFileInfo(chm).size() < (1 << 20));
+      QVERIFY(QFile::rename(chm, path));
     } else if (kind == u"text") {
       QFile copy(path);
       QVERIFY(copy.open(QIODevice::WriteOnly));
@@ -719,6 +739,58 @@ class ViewerTest : public QObject {
     QVERIFY(page()->toPlainText().contains(QStringLiteral("Ende")));
     QCOMPARE(imageNames(page()->document()).size(), pictures);
     QCOMPARE(watch.opens(), 0);
+  }
+
+  // A help file of many pages: its directory spans many listing chunks, and
+  // every page and the start page are found.
+  void everyPageOfALargeFileIsFound() {
+    constexpr int kPages = 320;
+    QTemporaryDir dir;
+    QList<std::pair<QString, QByteArray>> files;
+    for (int i = 1; i <= kPages; ++i)
+      files.append({QStringLiteral("seite%1.html").arg(i, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("<html><head><title>Seite %1</title></head><body><p>Dies ist Seite %1.</p>"
+                                   "</body></html>")
+                        .arg(i)
+                        .toUtf8()});
+    const QString chm = compileProject(dir.path(), files);
+    QVERIFY(!chm.isEmpty());
+    showHelp(chm, QString());
+    QCOMPARE(pagePath(), QStringLiteral("/seite001.html"));
+    for (const auto& [name, html] : files) {
+      page()->setSource(QUrl(QStringLiteral("chm:/") + name));
+      const QString number = name.mid(5, 3).remove(QRegularExpression(QStringLiteral("^0+")));
+      QCOMPARE(page()->toPlainText(), QStringLiteral("Dies ist Seite %1.").arg(number));
+    }
+    showHelp(kHelpFile, QString());
+  }
+
+  // A file that crashes the reader (chmlib divides by zero) leaves no core
+  // file, even where core files are on: not in the current folder, not in the
+  // reader's own.
+  void crashedReaderLeavesNoCoreFile() {
+    QTemporaryDir dir;
+    QFile real(kHelpFile);
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    QByteArray bytes = real.readAll();
+    QVERIFY(zeroBlockLength(bytes));
+    const QString path = dir.filePath(QStringLiteral("Tivaro.chm"));
+    QVERIFY(writeFile(path, bytes));
+    rlimit core{};
+    QVERIFY(::getrlimit(RLIMIT_CORE, &core) == 0);
+    const rlimit on{core.rlim_max, core.rlim_max};
+    QVERIFY(on.rlim_cur > 0);
+    QVERIFY(::setrlimit(RLIMIT_CORE, &on) == 0);
+    const bool rootCore = QFileInfo::exists(QStringLiteral("/core"));
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    showHelp(path, QString());
+    QDir::setCurrent(home);
+    ::setrlimit(RLIMIT_CORE, &core);
+    QVERIFY(page()->toPlainText().contains(QStringLiteral("beschädigt")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Tivaro.chm")});
+    QCOMPARE(QFileInfo::exists(QStringLiteral("/core")), rootCore);
+    showHelp(kHelpFile, QString());
   }
 };
 
