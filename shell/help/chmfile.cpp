@@ -89,7 +89,10 @@ bool writeAll(int fd, const void* data, std::size_t len) {
 // program's (a crash is a plain death the parent sees), no writing to files,
 // and the root folder as its working folder.
 void confineReader(int out) {
-  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM, SIGPIPE, SIGXFSZ}) std::signal(sig, SIG_DFL);
+  for (int sig = 1; sig < NSIG; ++sig) std::signal(sig, SIG_DFL);  // those that cannot be reset stay as they are
+  sigset_t all;
+  sigemptyset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, nullptr);
   const rlimit none{0, 0};
   ::setrlimit(RLIMIT_CORE, &none);
   ::setrlimit(RLIMIT_FSIZE, &none);
