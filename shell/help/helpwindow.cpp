@@ -331,8 +331,7 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   indexFilter_->clear();
   searchText_->clear();
   searchResults_->clear();
-  searchPages_.clear();
-  searchRead_ = false;
+  search_.reset();
   start_.clear();
   page_->clearHistory();
   statusBar()->clearMessage();
@@ -380,16 +379,19 @@ void HelpWindow::showProblem(const QString& headline, const QString& path) {
                                  .arg(headline.toHtmlEscaped(), path.toHtmlEscaped())));
 }
 
+// The contents or the index list, as the file holds it; empty when it has none.
+Sitemap HelpWindow::readList(const QString& file) {
+  if (file.isEmpty()) return {};
+  const ChmFile::Object object = chm_->read(file);
+  if (object.result != ChmFile::Object::Result::Ok) return {};
+  Sitemap sitemap = parseSitemap(decodeHelpText(object.data));
+  if (sitemap.truncated) statusBar()->showMessage(QString::fromUtf8(kTruncated));
+  return sitemap;
+}
+
 void HelpWindow::fillContents() {
   contents_->clear();
-  if (const QString hhc = chm_->contentsFile(); !hhc.isEmpty()) {
-    const ChmFile::Object object = chm_->read(hhc);
-    if (object.result == ChmFile::Object::Result::Ok) {
-      const Sitemap sitemap = parseSitemap(decodeHelpText(object.data));
-      addEntries(contents_, sitemap.entries);
-      if (sitemap.truncated) statusBar()->showMessage(QString::fromUtf8(kTruncated));
-    }
-  }
+  addEntries(contents_, readList(chm_->contentsFile()).entries);
   contents_->expandAll();
   tabs_->setTabVisible(0, contents_->topLevelItemCount() > 0);
   if (contents_->topLevelItemCount() > 0) tabs_->setCurrentIndex(0);  // a new file opens at its contents
@@ -397,14 +399,7 @@ void HelpWindow::fillContents() {
 
 void HelpWindow::fillIndex() {
   index_->clear();
-  if (const QString hhk = chm_->indexFile(); !hhk.isEmpty()) {
-    const ChmFile::Object object = chm_->read(hhk);
-    if (object.result == ChmFile::Object::Result::Ok) {
-      const Sitemap sitemap = parseSitemap(decodeHelpText(object.data));
-      addKeywords(index_, sitemap.entries);
-      if (sitemap.truncated) statusBar()->showMessage(QString::fromUtf8(kTruncated));
-    }
-  }
+  addKeywords(index_, readList(chm_->indexFile()).entries);
   tabs_->setTabVisible(1, index_->count() > 0);
   filterIndex(indexFilter_->text());
 }
@@ -435,38 +430,22 @@ void HelpWindow::openIndexEntry() {
 // Every page of the file, read once: the file is small, its words fit in memory.
 void HelpWindow::search(const QString& text) {
   searchResults_->clear();
-  const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+  const QStringList words = searchWords(text);
   if (words.isEmpty() || !chm_) return;
-  if (!searchRead_) {
-    searchRead_ = true;
+  if (!search_) {
+    search_.emplace();
     QStringList paths = chm_->paths();
     paths.sort();
-    for (const QString& path : paths) {
-      if (!path.endsWith(u".html") && !path.endsWith(u".htm")) continue;
-      PageText p = readPage(chm_->read(path).data);
-      if (p.tooComplex) continue;
-      searchPages_.push_back({path, p.title.isEmpty() ? path : p.title, std::move(p.text)});
-    }
+    for (const QString& path : paths)
+      if (path.endsWith(u".html") || path.endsWith(u".htm")) search_->addPage(path, chm_->read(path).data);
   }
-  // Pages that hold every word; those with the words side by side, and more
-  // often, come first.
-  const QString phrase = words.join(u' ');
-  std::vector<std::pair<qsizetype, const SearchPage*>> found;
-  for (const SearchPage& p : searchPages_) {
-    const auto holds = [&p](const QString& w) {
-      return p.text.contains(w, Qt::CaseInsensitive) || p.title.contains(w, Qt::CaseInsensitive);
-    };
-    if (!std::all_of(words.begin(), words.end(), holds)) continue;
-    found.emplace_back(
-        p.text.count(phrase, Qt::CaseInsensitive) + qsizetype{2} * p.title.contains(phrase, Qt::CaseInsensitive), &p);
-  }
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [score, p] : found) {
+  const auto found = search_->find(words);
+  for (const HelpSearch::Page* p : found) {
     auto* item = new QListWidgetItem(p->title, searchResults_);
     item->setData(kTopicRole, p->path);
   }
   if (found.empty())
-    statusBar()->showMessage(QStringLiteral("Keine Seite enthält „%1“.").arg(phrase));
+    statusBar()->showMessage(QStringLiteral("Keine Seite enthält „%1“.").arg(words.join(u' ')));
   else
     statusBar()->clearMessage();
   searchResults_->setCurrentRow(0);
@@ -477,7 +456,7 @@ void HelpWindow::openSearchResult() {
   if (!item) return;
   page_->setSource(topicUrl(item->data(kTopicRole).toString()));
   // The words found are marked on the page, the first brought into view.
-  const QStringList words = searchText_->text().simplified().split(u' ', Qt::SkipEmptyParts);
+  const QStringList words = searchWords(searchText_->text());
   if (!words.isEmpty()) page_->find(words.join(u' ')) || page_->find(words.front());
 }
 

@@ -9,7 +9,10 @@
 #include <QTextObjectInterface>
 #include <QUrl>
 #include <memory>
-#include <vector>
+#include <optional>
+
+#include "shell/help/search.h"
+#include "shell/help/sitemap.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -71,12 +74,9 @@ class HelpWindow final : public QMainWindow {
   void showFile(const QString& chmPath, const QString& topic);
 
  private:
-  struct SearchPage {
-    QString path, title, text;
-  };
-
   void load(const QString& path, const QString& topic);
   void showProblem(const QString& headline, const QString& path);
+  Sitemap readList(const QString& file);
   void fillContents();
   void fillIndex();
   void filterIndex(const QString& text);
@@ -104,8 +104,7 @@ class HelpWindow final : public QMainWindow {
   QAction* back_;
   QAction* forward_;
   QAction* home_;
-  std::vector<SearchPage> searchPages_;  // read on the first search
-  bool searchRead_ = false;
+  std::optional<HelpSearch> search_;  // read on the first search
   bool placed_ = false;
 };
 
