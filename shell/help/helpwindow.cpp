@@ -213,6 +213,9 @@ HelpWindow::HelpWindow() {
   };
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("navigation"));
+  // The tabs show whole, never behind scroll arrows: the pane is as wide as they need.
+  tabs_->setUsesScrollButtons(false);
+  tabs_->tabBar()->setElideMode(Qt::ElideNone);
   tabs_->addTab(contents_, QStringLiteral("&Inhalt"));
   tabs_->addTab(listTab(QStringLiteral("index"), indexFilter_, index_, QStringLiteral("Stichwort eingeben")),
                 QStringLiteral("I&ndex"));
@@ -316,9 +319,21 @@ void HelpWindow::placeBeside(const QWidget* caller) {
   const QRect r = placeViewer(area, frame, extra, size());
   resize(r.size() - extra);
   move(r.topLeft());
-  // The list beside the page shrinks with a narrow window, the page keeps most.
-  const int listWidth = qMin(230, (r.width() - extra.width()) * 3 / 10);
-  splitter_->setSizes({listWidth, r.width() - extra.width() - listWidth});
+  fitNavigation();
+}
+
+// The pane beside the page is as wide as its tabs and its longest entry need
+// (up to two fifths of the screen, for files with very long entries), wider
+// where the window has room; the page takes the rest.
+void HelpWindow::fitNavigation() {
+  const int width = splitter_->width() > 0 && isVisible() ? splitter_->width() : this->width();
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  const int most = (shown ? shown->availableGeometry().width() : width) * 2 / 5;
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, contents_);
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(contents_), static_cast<QAbstractItemView*>(index_)})
+    view->setMinimumWidth(qMin(most, qMax(0, view->sizeHintForColumn(0)) + 2 * view->frameWidth() + bar));
+  const int pane = qMax(tabs_->minimumSizeHint().width(), qMin(230, width * 3 / 10));
+  splitter_->setSizes({pane, qMax(0, width - pane - splitter_->handleWidth())});
 }
 
 void HelpWindow::load(const QString& path, const QString& topic) {
@@ -358,6 +373,7 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   tabs_->show();
   fillContents();
   fillIndex();
+  if (placed_) fitNavigation();
   start_ = startTopic();
   const QString first = topic.isEmpty() ? start_ : topic;
   if (first.isEmpty()) return showProblem(QStringLiteral("Die Hilfedatei enthält keine Startseite:"), path);

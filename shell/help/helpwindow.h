@@ -89,6 +89,7 @@ class HelpWindow final : public QMainWindow {
   void followLink(const QUrl& link);
   void selectContentsFor(const QUrl& page);
   void placeBeside(const QWidget* caller);
+  void fitNavigation();
 
   std::unique_ptr<ChmFile> chm_;
   QString path_;
