@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/help/helpwindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -24,6 +25,7 @@
 #include <utility>
 
 #include "shell/help/chmfile.h"
+#include "shell/help/pageaccessible.h"
 #include "shell/help/pagetext.h"
 #include "shell/help/placement.h"
 #include "shell/help/sitemap.h"
@@ -140,6 +142,12 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent), pictures_(new 
   setOpenExternalLinks(false);
   usePictureHandler();
   connect(document(), &QTextDocument::documentLayoutChanged, this, &HelpBrowser::usePictureHandler);
+  PageAccessible::installFor(staticMetaObject.className());
+  // A new page is a new name.
+  connect(this, &QTextBrowser::sourceChanged, this, [this] {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  });
 }
 
 void HelpBrowser::usePictureHandler() {
@@ -195,18 +203,22 @@ HelpWindow::HelpWindow() {
   contents_->setHeaderHidden(true);
   contents_->setColumnCount(1);
   contents_->header()->setStretchLastSection(true);
+  contents_->setAccessibleName(QStringLiteral("Inhalt"));
 
   // Index and search: a line to type in above a list; Enter opens.
-  const auto listTab = [](const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint) {
+  const auto listTab = [](const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint,
+                          const QString& listName) {
     auto* tab = new QWidget;
     auto* box = new QVBoxLayout(tab);
     box->setContentsMargins(2, 2, 2, 2);
     edit = new QLineEdit;
     edit->setObjectName(name + QStringLiteral("Text"));
     edit->setPlaceholderText(hint);
+    edit->setAccessibleName(hint);
     edit->setClearButtonEnabled(true);
     list = new QListWidget;
     list->setObjectName(name + QStringLiteral("List"));
+    list->setAccessibleName(listName);
     box->addWidget(edit);
     box->addWidget(list);
     return tab;
@@ -217,9 +229,11 @@ HelpWindow::HelpWindow() {
   tabs_->setUsesScrollButtons(false);
   tabs_->tabBar()->setElideMode(Qt::ElideNone);
   tabs_->addTab(contents_, QStringLiteral("&Inhalt"));
-  tabs_->addTab(listTab(QStringLiteral("index"), indexFilter_, index_, QStringLiteral("Stichwort eingeben")),
+  tabs_->addTab(listTab(QStringLiteral("index"), indexFilter_, index_, QStringLiteral("Stichwort eingeben"),
+                        QStringLiteral("Stichwörter")),
                 QStringLiteral("I&ndex"));
-  tabs_->addTab(listTab(QStringLiteral("search"), searchText_, searchResults_, QStringLiteral("Suchbegriffe")),
+  tabs_->addTab(listTab(QStringLiteral("search"), searchText_, searchResults_, QStringLiteral("Suchbegriffe"),
+                        QStringLiteral("Gefundene Seiten")),
                 QStringLiteral("&Suchen"));
   page_ = new HelpBrowser;
 
@@ -270,6 +284,7 @@ HelpWindow::HelpWindow() {
   connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
   connect(page_, &QTextBrowser::sourceChanged, this, &HelpWindow::selectContentsFor);
   connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    nameCurrentEntry();
     if (!item) return;
     if (const QString topic = item->data(0, kTopicRole).toString(); !topic.isEmpty()) page_->setSource(topicUrl(topic));
   });
@@ -513,14 +528,24 @@ void HelpWindow::followLink(const QUrl& link) {
       QStringLiteral("Verweise außerhalb der Hilfedatei werden nicht geöffnet: %1").arg(link.toDisplayString()));
 }
 
+// Screen readers learn which entry is the page shown, also when a link or
+// the history changed it and the tree does not have the focus.
+void HelpWindow::nameCurrentEntry() {
+  const QTreeWidgetItem* item = contents_->currentItem();
+  contents_->setAccessibleDescription(item ? QStringLiteral("Aktuelle Seite: %1").arg(item->text(0)) : QString());
+}
+
 void HelpWindow::selectContentsFor(const QUrl& page) {
   const QString path = pathOf(page);
   for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
     const QString topic = (*it)->data(0, kTopicRole).toString().section(u'#', 0, 0);
     if (topic.isEmpty() || topic.compare(path, Qt::CaseInsensitive) != 0) continue;
-    const QSignalBlocker quiet(contents_);
-    contents_->setCurrentItem(*it);
+    {
+      const QSignalBlocker quiet(contents_);
+      contents_->setCurrentItem(*it);
+    }
     contents_->scrollToItem(*it);
+    nameCurrentEntry();
     return;
   }
 }

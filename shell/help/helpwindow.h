@@ -88,6 +88,7 @@ class HelpWindow final : public QMainWindow {
   QString startTopic() const;
   void followLink(const QUrl& link);
   void selectContentsFor(const QUrl& page);
+  void nameCurrentEntry();
   void placeBeside(const QWidget* caller);
   void fitNavigation();
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -791,6 +792,43 @@ class ViewerTest : public QObject {
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Tivaro.chm")});
     QCOMPARE(QFileInfo::exists(QStringLiteral("/core")), rootCore);
     showHelp(kHelpFile, QString());
+  }
+
+  // Screen readers get each page as a document named after it, with its text
+  // as shown: no frame or paragraph markers of the text layout, a table cell a
+  // line of its own. The contents tree is named and names the page shown.
+  void pagesAndContentsAreReadable() {
+    showHelp(kHelpFile, QString());
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(contents());
+    QVERIFY(tree);
+    QCOMPARE(tree->text(QAccessible::Name), QStringLiteral("Inhalt"));
+    for (QTreeWidgetItem* item : allItems(contents())) {
+      contents()->setCurrentItem(item);
+      QAccessibleInterface* doc = QAccessible::queryAccessibleInterface(page());
+      QVERIFY(doc && doc->textInterface());
+      QCOMPARE(doc->role(), QAccessible::Document);
+      QCOMPARE(doc->text(QAccessible::Name), QStringLiteral("Hilfeseite: ") + item->text(0));
+      QAccessibleTextInterface* text = doc->textInterface();
+      const QString all = text->text(0, text->characterCount());
+      QCOMPARE(all.simplified(), page()->toPlainText().simplified());  // the text as shown
+      for (const QChar marker : {QChar(0xFDD0), QChar(0xFDD1), QChar(QChar::ParagraphSeparator)})
+        QVERIFY2(!all.contains(marker), qPrintable(pagePath() + QStringLiteral(": U+%1").arg(marker.unicode(), 4, 16)));
+    }
+    // A table cell is a line: the keypad's first cell on the keyboard page.
+    page()->setSource(QUrl(QStringLiteral("chm:/tastatur.html")));
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(page())->textInterface();
+    const qsizetype cell = text->text(0, text->characterCount()).indexOf(QStringLiteral("Einheit"));
+    QVERIFY(cell > 0);
+    int start = 0, end = 0;
+    QCOMPARE(text->textAtOffset(int(cell) + 2, QAccessible::LineBoundary, &start, &end), QStringLiteral("Einheit\n"));
+    QCOMPARE(start, int(cell));
+    // Followed by a link, with the focus on the page: the tree names the new page.
+    page()->home();
+    page()->setFocus();
+    QVERIFY(clickLink(page(), QStringLiteral("kalender.html")));
+    QCOMPARE(tree->text(QAccessible::Description), QStringLiteral("Aktuelle Seite: ") + page()->documentTitle());
+    QVERIFY(tree->focusChild());
+    QCOMPARE(tree->focusChild()->text(QAccessible::Name), page()->documentTitle());
   }
 };
 
