@@ -13,7 +13,8 @@ QStringList searchWords(const QString& typed) { return typed.simplified().split(
 void HelpSearch::addPage(const QString& path, const QByteArray& html) {
   PageText p = readPage(html);
   if (p.tooComplex) return;
-  pages_.push_back({path, p.title.isEmpty() ? path : std::move(p.title), std::move(p.text)});
+  if (p.title.isEmpty()) p.title = path;
+  pages_.push_back({path, std::move(p.title), std::move(p.text)});
 }
 
 std::vector<const HelpSearch::Page*> HelpSearch::find(const QStringList& words) const {

@@ -707,7 +707,7 @@ class ViewerTest : public QObject {
         {"device", "<img src=\"%1\">", QStringLiteral("/dev/full"), 1},
         {"stored, not decodable, same name on disk", "<img src=\"kaputt.png\">",
          dir.filePath(QStringLiteral("arbeit/kaputt.png")), 1},
-        {"style sheet", "<link rel=\"stylesheet\" href=\"%1\">", dir.filePath(QStringLiteral("stil.css")), 0},
+        {"style sheet", R"(<link rel="stylesheet" href="%1">)", dir.filePath(QStringLiteral("stil.css")), 0},
         {"2,000 pictures", QStringLiteral("<img src=\"%1\"> ").repeated(2000), dir.filePath(QStringLiteral("bild.png")),
          2000},
     };
