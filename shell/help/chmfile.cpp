@@ -24,13 +24,9 @@
 namespace tivaro::shell {
 namespace {
 
-// What a help file may hold, uncompressed: a page as large as the viewer
-// shows, and all of it together about a hundred times what Tivaro's own help
-// holds. It is all kept in memory, so a file that expands beyond this is
-// refused rather than read. The file itself is compressed and smaller still.
-constexpr std::uint64_t kMaxObjectSize = std::uint64_t{kMaxPageBytes};
-constexpr std::uint64_t kMaxTotalSize = 8u << 20;
-constexpr qint64 kMaxFileSize = 16 << 20;
+constexpr std::uint64_t kMaxObjectSize = std::uint64_t{ChmFile::kMaxObjectBytes};
+constexpr std::uint64_t kMaxTotalSize = std::uint64_t{ChmFile::kMaxTotalBytes};
+static_assert(ChmFile::kMaxObjectBytes <= kMaxPageBytes, "a page the reader accepts can be shown");
 // A damaged compressed stream must not hold the calculator for long.
 constexpr unsigned kReaderSeconds = 10;
 
@@ -229,7 +225,7 @@ std::unique_ptr<ChmFile> ChmFile::open(const QString& given, Status& status) {
     return nullptr;
   }
   const qint64 size = file.size();
-  if (size > kMaxFileSize) {
+  if (size > kMaxFileBytes) {
     status = Status::TooLarge;
     return nullptr;
   }

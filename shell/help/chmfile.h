@@ -25,9 +25,16 @@ class ChmFile {
     QByteArray data;
   };
 
+  // What a help file may hold, uncompressed: a page as large as the viewer
+  // shows, and all of it together about a hundred times what Tivaro's own
+  // help holds. It is all kept in memory, so a file that expands beyond this
+  // is refused rather than read. The file itself is compressed, and smaller.
+  static constexpr qint64 kMaxObjectBytes = 4 << 20;
+  static constexpr qint64 kMaxTotalBytes = 8 << 20;
+  static constexpr qint64 kMaxFileBytes = 16 << 20;
+
   // Null with `status` set when the file cannot be used. TooLarge: the file,
-  // one of its objects or all of them together, uncompressed, exceed what a
-  // help file needs.
+  // one of its objects or all of them together exceed the limits above.
   static std::unique_ptr<ChmFile> open(const QString& path, Status& status);
 
   // `path` is an absolute path inside the file ("/seite.html"); lookups

@@ -378,8 +378,11 @@ void HelpWindow::load(const QString& path, const QString& topic) {
     case ChmFile::Status::Damaged:
       return showProblem(QStringLiteral("Die Hilfedatei ist beschädigt oder keine gültige Hilfedatei:"), path);
     case ChmFile::Status::TooLarge:
-      return showProblem(QStringLiteral("Die Hilfedatei ist zu groß: ausgepackt mehr als 8 MB, oder eine Seite "
-                                        "darin mehr als 4 MB. So viel enthält keine Hilfe:"),
+      return showProblem(QStringLiteral("Die Hilfedatei ist zu groß, um sie anzuzeigen (mehr als %1 MB, ausgepackt "
+                                        "mehr als %2 MB oder eine Seite darin mehr als %3 MB):")
+                             .arg(ChmFile::kMaxFileBytes >> 20)
+                             .arg(ChmFile::kMaxTotalBytes >> 20)
+                             .arg(ChmFile::kMaxObjectBytes >> 20),
                          path);
   }
 

@@ -626,6 +626,7 @@ class ViewerTest : public QObject {
     QTest::addRow("one page of 5 MB") << "pages" << qint64(1) << "zu groß";
     QTest::addRow("three pages of 3 MB") << "pages" << qint64(3) << "zu groß";
     QTest::addRow("no start page") << "no start" << qint64(0) << "keine Startseite";
+    QTest::addRow("file over 16 MB") << "text" << qint64((16 << 20) + 1) << "zu groß";
   }
   void unusableFileIsReported() {
     QFETCH(QString, kind);
@@ -662,7 +663,7 @@ class ViewerTest : public QObject {
     } else if (kind == u"text") {
       QFile copy(path);
       QVERIFY(copy.open(QIODevice::WriteOnly));
-      copy.write(QByteArray(4096, 'x'));
+      copy.write(QByteArray(keep > 0 ? keep : 4096, 'x'));
     }
 
     showHelp(path, QString());
