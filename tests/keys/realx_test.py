@@ -36,6 +36,7 @@ KEYCODES = {
     "Comma": 59, "Shift": 50, "Ctrl": 37, "Tab": 23, "Backspace": 22,
     "Delete": 119, "Esc": 9, "F2": 68, "Enter": 36, "C": 54, "V": 55, "NumLock": 77,
     "Down": 116, "M": 58, "Period": 60,
+    "Minus": 20, "Equal": 21, "BracketRight": 35, "Slash": 61,  # US names of the keys
 }
 
 # (keys, the input field afterwards). "A+B" holds A while B is pressed; a
@@ -90,12 +91,28 @@ REMAP_STEPS = [
     (["2", "1", "KPAdd", "1", "Shift+2", "Down", "Enter"], "132"),  # 75 + 57
 ]
 
+# The main block's "+" and "-", wherever the layout puts them: 90 + 30 - 20.
+US_PLUS_MINUS = [
+    (["Esc", "9", "0", "Shift+Equal", "3", "0", "Minus", "2", "0", "Enter"], "100"),
+    (["Esc", "5", "Equal", "Shift+Minus", "Enter"], "5"),  # '=' and '_' are neither
+]
+DE_PLUS_MINUS = [
+    (["Esc", "9", "0", "BracketRight", "3", "0", "Slash", "2", "0", "Enter"], "100"),
+    (["Esc", "5", "Shift+BracketRight", "Shift+Slash", "Enter"], "5"),  # '*' and '_' are neither
+]
+FR_PLUS_MINUS = [
+    (["Esc", "9", "0", "Shift+Equal", "3", "0", "6", "2", "0", "Enter"], "100"),  # '-' on the 6 key
+    (["Esc", "5", "Equal", "Shift+6", "Enter"], "56"),  # '=' is no plus; Shift+'-' is 6
+]
+
 # Per layout: setxkbmap's layout, the steps, and a check that the layout
 # really is in place (keysyms by keycode and level).
 LAYOUTS = {
-    "us": ("us", STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
-    "de": ("de", STEPS, {(91, 1): XK.XK_KP_Separator, (19, 1): XK.XK_equal}),
-    "fr": ("fr", FR_STEPS, {(10, 0): XK.XK_ampersand, (10, 1): XK.XK_1, (58, 0): XK.XK_comma}),
+    "us": ("us", STEPS + US_PLUS_MINUS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
+    "de": ("de", STEPS + DE_PLUS_MINUS, {(91, 1): XK.XK_KP_Separator, (19, 1): XK.XK_equal,
+                                        (35, 0): XK.XK_plus}),
+    "fr": ("fr", FR_STEPS + FR_PLUS_MINUS, {(10, 0): XK.XK_ampersand, (10, 1): XK.XK_1, (58, 0): XK.XK_comma,
+                                            (15, 0): XK.XK_minus}),
     "remap": ("us", REMAP_STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and the clipboard against the real main window: key events as
-// the X11 platform delivers them (with native scan codes) go to the focus
+// the X11 and Wayland platforms deliver them (with native scan codes) go to the focus
 // widget through the application, so the window's application-wide key
 // preview, the translation and the logic all take part.
 #include <QAction>
@@ -73,6 +73,12 @@ const std::vector<Key>& keys() {
         {"KP/", {{Qt::Key_Slash, kPad, 106, 0xffaf, "/"}}},
         {"KPEnter", {{Qt::Key_Enter, kPad, 104, 0xff8d, "\r"}}},
         {"+", {{Qt::Key_Plus, kNone, 35, 0x2b, "+"}}},  // German main block
+        {"Shift+=us", {kShiftDown, {Qt::Key_Plus, kShift, 21, 0x2b, "+"}}},
+        // Qt 6.4 on Wayland: keypad keysyms, no keypad flag
+        {"wKP+", {{Qt::Key_Plus, kNone, 86, 0xffab, "+"}}},
+        {"wKP1", {{Qt::Key_1, kNone, 87, 0xffb1, "1"}}},
+        {"wKP.", {{Qt::Key_Period, kNone, 91, 0xffae, "."}}},
+        {"wKPSep", {{Qt::Key_Period, kNone, 129, 0xffae, "."}}},
         {"-", {{Qt::Key_Minus, kNone, 20, 0x2d, "-"}}},
         {"a", {{Qt::Key_A, kNone, 38, 0x61, "a"}}},  // keysym 0x61 = 97 = keypad 1
         {"Tab", {{Qt::Key_Tab, kNone, 23, 0xff09, "\t"}}},
@@ -177,6 +183,10 @@ class WindowKeysTest : public QObject {
 void WindowKeysTest::init() {
   w = openWindow();
   QVERIFY(w);
+  // The presses are those of a German keyboard; offscreen has no keymap of its own.
+  auto keymap = tivaro::shell::keymapFromNames("de");
+  QVERIFY(keymap);
+  w->setKeymap(std::move(keymap));
   QGuiApplication::clipboard()->clear();
 }
 
@@ -221,8 +231,15 @@ void WindowKeysTest::keyTable_data() {
   QTest::newRow("Enter presses =") << "9 0 KP+ 3 0 Enter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("keypad Enter presses =") << "9 0 KP+ 3 0 KPEnter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("Enter presses the focused button") << "9 0 KP+ 3 0 @btnBack Enter" << start + "3|0|0|0|0|00:00:00";
+  QTest::newRow("main-block plus and minus") << "9 0 + 3 0 Enter Esc 5 0 - 2 0 Enter"
+                                            << start + "30|0|0|0|0|00:00:30";
+  QTest::newRow("US Shift+= is plus") << "9 0 Shift+=us 3 0 Enter" << start + "120|0|0|0|0|00:02:00";
+  QTest::newRow("Wayland: keypad keys without the keypad flag") << "1 2 wKP+ 3 wKP1 wKPSep"
+                                                                 << start + "43|0|0|0|0|00:00:43";
+  QTest::newRow("Wayland: keypad decimal key without the flag") << "F2 1 wKP. 5"
+                                                                 << "lblInputDecimal mm 1,5|0|0|0|0|00:00:00";
   QTest::newRow("keys outside the table")
-      << "5 + - KP* KP/ a KPHome KPEnd Up Down Left Right PgUp PgDown Home End Ins Space"
+      << "5 KP* KP/ a KPHome KPEnd Up Down Left Right PgUp PgDown Home End Ins Space"
       << start + "5|0|0|0|0|00:00:00";
   QTest::newRow("an arrow key before Enter") << "9 0 KP+ 3 0 Down Enter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("Space on a focused button")
