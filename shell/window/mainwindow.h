@@ -49,6 +49,7 @@ class MainWindow final : public QMainWindow {
  private:
   void buildLayout();
   void buildMenus();
+  bool menusHaveTheKeys(const QWidget* receiver) const;
   bool previewKey(QKeyEvent& key);
   bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "qt_test_main.h"
+#include "shell/window/historywindow.h"
 #include "shell/window/mainwindow.h"
 #include "window_driver.h"
 
@@ -315,8 +317,11 @@ void WindowKeysTest::keysOutsideTheTableKeepTheFocus() {
 
 void WindowKeysTest::menusByKeyboard() {
   auto* edit = w->findChild<QMenu*>("mnuedit");
-  QVERIFY(edit);
+  auto* view = w->findChild<QMenu*>("mnuview");
+  auto* help = w->findChild<QMenu*>("mnuhelp");
+  QVERIFY(edit && view && help);
   type(*w, "F2 1 ,");
+  const QString before = display(*w);
   QGuiApplication::clipboard()->setText("before");
   QTest::keyClick(focusTarget(*w), Qt::Key_B, Qt::AltModifier);
   QTRY_VERIFY(edit->isVisible());
@@ -324,11 +329,49 @@ void WindowKeysTest::menusByKeyboard() {
   QTRY_VERIFY(!edit->isVisible());
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,"));
 
-  QTest::keyClick(focusTarget(*w), Qt::Key_F10);  // the menu bar, at its first menu
+  // F10 opens the first menu; Left and Right go round the bar, wrapping.
+  QTest::keyClick(focusTarget(*w), Qt::Key_F10);
+  QTRY_VERIFY(edit->isVisible());
+  const struct {
+    Qt::Key key;
+    QMenu* open;
+  } walk[] = {{Qt::Key_Right, view}, {Qt::Key_Right, help}, {Qt::Key_Right, edit},
+              {Qt::Key_Left, help},  {Qt::Key_Left, view},  {Qt::Key_Left, edit}};
+  for (const auto& step : walk) {
+    QTest::keyClick(QApplication::activePopupWidget(), step.key);
+    QTRY_COMPARE(QApplication::activePopupWidget(), step.open);
+  }
+  // Up and Down move inside, over the separator; Enter runs the item.
+  QTest::keyClick(edit, Qt::Key_Left);
+  QTRY_COMPARE(QApplication::activePopupWidget(), help);
+  if (!help->activeAction()) QTest::keyClick(help, Qt::Key_Down);  // opened by a key, Qt marks the first item
+  QCOMPARE(help->activeAction()->objectName(), QString("mnuhelphelp"));
+  QTest::keyClick(help, Qt::Key_Down);
+  QCOMPARE(help->activeAction()->objectName(), QString("mnuinfo"));
+  QTest::keyClick(help, Qt::Key_Up);
+  QCOMPARE(help->activeAction()->objectName(), QString("mnuhelphelp"));
+  QTest::keyClick(help, Qt::Key_Right);  // to "Bearbeiten", then down to "Kopieren"
+  QTRY_COMPARE(QApplication::activePopupWidget(), edit);
+  QGuiApplication::clipboard()->setText("before");
+  for (int i = 0; i < 6 && (!edit->activeAction() || edit->activeAction()->objectName() != "mnueditcopy"); ++i)
+    QTest::keyClick(edit, Qt::Key_Down);
+  QCOMPARE(edit->activeAction()->objectName(), QString("mnueditcopy"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTRY_VERIFY(!edit->isVisible());
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,"));
+  QCOMPARE(display(*w), before);  // Enter ran the item, not "="
+
+  // Esc closes the menu, a second one leaves the bar; the input stays.
+  QTest::keyClick(focusTarget(*w), Qt::Key_F10);
   QTRY_VERIFY(edit->isVisible());
   QTest::keyClick(edit, Qt::Key_Escape);
   QTRY_VERIFY(!edit->isVisible());
-  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,|0|0|0|0|00:00:00"));  // Esc stayed in the menu
+  QCOMPARE(display(*w), before);
+  QTest::keyClick(focusTarget(*w), Qt::Key_Escape);
+  QTRY_VERIFY(!w->menuBar()->hasFocus());
+  QCOMPARE(display(*w), before);
+  type(*w, "5");  // the keys reach the calculator again
+  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,5|0|0|0|0|00:00:00"));
 }
 
 void WindowKeysTest::ctrlQClosesTheWindow() {
@@ -359,6 +402,17 @@ void WindowKeysTest::otherWindowsKeepTheirKeys() {
   type(*w, "5 KP7 , Esc F2 Tab Del");
   QCOMPARE(other.text(), QString("57,"));
   QCOMPARE(snapshot(*w), before);
+
+  // The history window, the calculator's own, keeps its keys too.
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.get()));
+  type(*w, "9 0 KP+ 3 0 Enter");
+  const QString shown = display(*w);
+  w->showHistory();
+  QVERIFY(QTest::qWaitForWindowActive(w->historyWindow()));
+  QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == w->historyWindow());
+  type(*w, "5 KP7 , F2 Tab + Shift");
+  QCOMPARE(display(*w), shown);
 }
 
 void WindowKeysTest::paste_data() {
