@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Types calculations into the real program on a real Wayland compositor.
 
-Starts its own headless sway with the given keyboard layout in its
-configuration, starts tivaro there (Qt picks its Wayland platform by
-WAYLAND_DISPLAY alone) and types with wtype. wtype uploads a keymap of its own
-for each run, with every sign it types on the next keycode from 9 on, the
-digit row's keycodes included: the program sees the keysyms Qt passes on
-Wayland (keypad keys without the keypad flag under Qt 6.4) on keycodes that
-say nothing. After each step it copies the input field with Ctrl+C and reads
-the clipboard with wl-paste. Last, F1 opens the help viewer, which must float
-beside the calculator, not be tiled under it.
+Starts its own headless sway, starts tivaro there (Qt picks its Wayland
+platform by WAYLAND_DISPLAY alone) and types with two virtual keyboards:
+wtype, which uploads a keymap of its own for each run with every sign it types
+on the next keycode from 9 on, the digit row's keycodes included, so the
+program sees the keysyms Qt passes on Wayland (keypad keys without the keypad
+flag under Qt 6.4) on keycodes that say nothing; and a keyboard with the
+layout's real keymap ("us", "de", "fr") that presses physical keys, so the
+keymap the program reads from the compositor decides what a key carries.
+Switching between the two switches the compositor's keymap. After each step it
+copies the input field with Ctrl+C and reads the clipboard with wl-paste.
+Last, F1 opens the help viewer, which must float beside the calculator, not be
+tiled under it.
 
 Exit codes: 0 passed, 1 failed (a needed program missing is a failure: the set-up installs them).
 """
@@ -24,6 +27,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from xsession import Failure, wait_for  # noqa: E402
 from waylandsession import WaylandSession  # noqa: E402
+from wlkeyboard import VirtualKeyboard  # noqa: E402
 
 # (keys, the input field afterwards). "<Name>" is a key by its keysym name,
 # anything else text typed sign by sign. Starts in the decimal field, unit seconds.
@@ -41,9 +45,34 @@ STEPS = [
     (["<Escape>", "9", "0", "+", "3", "0", "<Down>", "<Left>", "<Return>"], "120"),  # arrows move no focus
 ]
 
-# A check that the layout is in sway's configuration; wtype's own keymap
-# decides what the virtual keyboard types whatever the layout.
-LAYOUTS = ("us", "de", "fr")
+# Physical keys of a pc105 keyboard by X keycode (evdev code + 8), by their US names.
+KEYCODES = {
+    **{str(d): 9 + d for d in range(1, 10)}, "0": 19, "Minus": 20, "Equal": 21, "BracketRight": 35,
+    "Slash": 61, "A": 38, "X": 53, "Space": 65, "Esc": 9, "Enter": 36, "KPAdd": 86,
+}
+
+# Per layout, typed with its real keymap: "Shift+K" holds Shift for K.
+LAYOUTS = {
+    "us": [
+        (["Esc", "1", "Shift+2", "KPAdd", "3", "Enter"], "15"),  # Shift+2 '@' is 2
+        (["Esc", "9", "0", "Shift+Equal", "3", "0", "Minus", "2", "0", "Enter"], "100"),  # 90 + 30 - 20
+        (["Esc", "5", "A", "Space", "X", "Shift+A", "Equal", "7"], "57"),
+    ],
+    "de": [
+        (["Esc", "Shift+1", "2", "KPAdd", "3", "Enter"], "15"),  # Shift+1 '!' is 1
+        (["Esc", "9", "0", "BracketRight", "3", "0", "Slash", "2", "0", "Enter"], "100"),  # the + and - keys
+        (["Esc", "5", "A", "Space", "X", "Shift+BracketRight", "7"], "57"),  # '*' is nothing
+    ],
+    "fr": [
+        (["Esc", "1", "2", "KPAdd", "3", "Enter"], "15"),  # '&' and '\u00e9' are 1 and 2
+        (["Esc", "9", "0", "Shift+Equal", "3", "0", "6", "2", "0", "Enter"], "100"),  # '-' on the 6 key
+        (["Esc", "5", "A", "Space", "X", "Equal", "Shift+6", "Enter"], "56"),  # Shift+'-' is 6
+    ],
+}
+
+# wtype again: its keymap, not the layout's, is the one in use. '&' lands on
+# keycode 10, which carries 1 on the French keymap.
+AFTER = [(["<Escape>", "&", "4"], "4")]
 
 
 class Session(WaylandSession):
@@ -64,6 +93,11 @@ class Session(WaylandSession):
         node, _ = wait_for('the window "Tivaro"', shown, 30)
         wait_for("the keyboard focus on the window", lambda: self.window("Tivaro")[0].get("focused"), 15)
         return node
+
+    def physical(self, keyboard, combos):
+        for combo in combos:
+            shift, _, key = combo.rpartition("+")
+            keyboard.tap(KEYCODES[key], shift == "Shift")
 
     def keys(self, tokens):
         args = []
@@ -115,7 +149,7 @@ class Session(WaylandSession):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--app", required=True)
-    ap.add_argument("--layout", choices=LAYOUTS, required=True)
+    ap.add_argument("--layout", choices=sorted(LAYOUTS), required=True)
     args = ap.parse_args()
 
     missing = [t for t in ("sway", "swaymsg", "wtype", "wl-copy", "wl-paste", "setpriv") if not shutil.which(t)]
@@ -132,14 +166,21 @@ def main():
     s = Session(os.path.abspath(args.app), args.layout)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     failed = []
+    keyboard = None
+    steps = [("wtype", k, e) for k, e in STEPS] + [("layout", k, e) for k, e in LAYOUTS[args.layout]] + \
+        [("wtype", k, e) for k, e in AFTER]
     try:
         s.start_sway()
         s.start_app()
-        for i, (keys, expected) in enumerate(STEPS, 1):
-            s.keys(keys)
+        keyboard = VirtualKeyboard(s.wayland_display, args.layout)
+        for i, (by, keys, expected) in enumerate(steps, 1):
+            if by == "wtype":
+                s.keys(keys)
+            else:
+                s.physical(keyboard, keys)
             got = s.input_field(i)
             ok = got == expected
-            print(f"{'ok  ' if ok else 'FAIL'} step {i:2}: {' '.join(keys):<50} -> {got!r}"
+            print(f"{'ok  ' if ok else 'FAIL'} step {i:2} {by:>6}: {' '.join(keys):<50} -> {got!r}"
                   + ("" if ok else f", expected {expected!r}"))
             if not ok:
                 failed.append(i)
@@ -148,17 +189,19 @@ def main():
             for problem in s.check_help_floats():
                 print("FAIL: " + problem)
                 failed.append("help")
-    except (Failure, subprocess.SubprocessError, OSError) as e:
+    except (Failure, subprocess.SubprocessError, OSError, RuntimeError) as e:
         print(f"FAIL ({args.layout} layout): {e}")
         failed.append("setup")
     finally:
+        if keyboard:
+            keyboard.close()
         s.stop()
         if failed:
             print(s.logs())
         s.cleanup()
     if failed:
         return 1
-    print(f"passed: {len(STEPS)} steps and the help viewer with the {args.layout} layout")
+    print(f"passed: {len(steps)} steps and the help viewer with the {args.layout} layout")
     return 0
 
 
