@@ -112,8 +112,7 @@ VirtualKey translateKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nati
 
 VirtualKey translateKeyEvent(const QKeyEvent& event, KeymapLookup* keymap) {
   const quint32 group = keymap ? keymap->groupOf(event.nativeModifiers()) : 0;
-  return translateKey(event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(), keymap,
-                      group);
+  return translateKey(event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(), keymap, group);
 }
 
 }  // namespace tivaro::shell

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // libxkbcommon pieces the keymap readers share.
+#include <QtCore/qglobal.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <QtCore/qglobal.h>
 #include <cstdint>
 #include <memory>
 

@@ -294,8 +294,8 @@ void KeymapTest::translates_data() {
   QTest::addColumn<quint32>("group");
   for (const Case& c : kCases) {
     const QString layout = QString::fromLatin1(c.layout);
-    QTest::addRow("%s [%s]", c.name, c.layout) << (layout == "-" ? QString() : layout) << c.key << c.modifiers
-                                               << c.scan << c.keysym << c.code << c.shift << c.group;
+    QTest::addRow("%s [%s]", c.name, c.layout) << (layout == "-" ? QString() : layout) << c.key << c.modifiers << c.scan
+                                               << c.keysym << c.code << c.shift << c.group;
   }
 }
 

@@ -233,16 +233,14 @@ void WindowKeysTest::keyTable_data() {
   QTest::newRow("Enter presses =") << "9 0 KP+ 3 0 Enter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("keypad Enter presses =") << "9 0 KP+ 3 0 KPEnter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("Enter presses the focused button") << "9 0 KP+ 3 0 @btnBack Enter" << start + "3|0|0|0|0|00:00:00";
-  QTest::newRow("main-block plus and minus") << "9 0 + 3 0 Enter Esc 5 0 - 2 0 Enter"
-                                            << start + "30|0|0|0|0|00:00:30";
+  QTest::newRow("main-block plus and minus") << "9 0 + 3 0 Enter Esc 5 0 - 2 0 Enter" << start + "30|0|0|0|0|00:00:30";
   QTest::newRow("US Shift+= is plus") << "9 0 Shift+=us 3 0 Enter" << start + "120|0|0|0|0|00:02:00";
-  QTest::newRow("Wayland: keypad keys without the keypad flag") << "1 2 wKP+ 3 wKP1 wKPSep"
-                                                                 << start + "43|0|0|0|0|00:00:43";
+  QTest::newRow("Wayland: keypad keys without the keypad flag")
+      << "1 2 wKP+ 3 wKP1 wKPSep" << start + "43|0|0|0|0|00:00:43";
   QTest::newRow("Wayland: keypad decimal key without the flag") << "F2 1 wKP. 5"
-                                                                 << "lblInputDecimal mm 1,5|0|0|0|0|00:00:00";
+                                                                << "lblInputDecimal mm 1,5|0|0|0|0|00:00:00";
   QTest::newRow("keys outside the table")
-      << "5 KP* KP/ a KPHome KPEnd Up Down Left Right PgUp PgDown Home End Ins Space"
-      << start + "5|0|0|0|0|00:00:00";
+      << "5 KP* KP/ a KPHome KPEnd Up Down Left Right PgUp PgDown Home End Ins Space" << start + "5|0|0|0|0|00:00:00";
   QTest::newRow("an arrow key before Enter") << "9 0 KP+ 3 0 Down Enter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("Space on a focused button")
       << "9 0 @btnBack Space @btnClearext Space" << start + "90|0|0|0|0|00:00:00";
