@@ -95,27 +95,9 @@ class WaylandKeymap final : public KeymapLookup {
 
   static WaylandKeymap* self(void* data) { return static_cast<WaylandKeymap*>(data); }
 
-  static constexpr wl_registry_listener kRegistryListener = {
-      [](void* d, wl_registry* r, std::uint32_t name, const char* interface, std::uint32_t version) {
-        self(d)->global(r, name, interface, version);
-      },
-      [](void*, wl_registry*, std::uint32_t) {},
-  };
-  static constexpr wl_seat_listener kSeatListener = {
-      [](void* d, wl_seat*, std::uint32_t caps) { self(d)->capabilities(caps); },
-      [](void*, wl_seat*, const char*) {},
-  };
-  // Only the keymap matters: this keyboard never has a surface in focus.
-  static constexpr wl_keyboard_listener kKeyboardListener = {
-      [](void* d, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) {
-        self(d)->keymap(format, fd, size);
-      },
-      [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
-      [](void*, wl_keyboard*, std::uint32_t, wl_surface*) {},
-      [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {},
-      [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {},
-      [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
-  };
+  static const wl_registry_listener kRegistryListener;
+  static const wl_seat_listener kSeatListener;
+  static const wl_keyboard_listener kKeyboardListener;
 
   wl_display* display_;
   Context context_;
@@ -125,6 +107,26 @@ class WaylandKeymap final : public KeymapLookup {
   Keymap keymap_;
   bool asked_ = false;
   bool failed_ = false;
+};
+
+const wl_registry_listener WaylandKeymap::kRegistryListener = {
+    [](void* d, wl_registry* r, std::uint32_t name, const char* interface, std::uint32_t version) {
+      self(d)->global(r, name, interface, version);
+    },
+    [](void*, wl_registry*, std::uint32_t) {},
+};
+const wl_seat_listener WaylandKeymap::kSeatListener = {
+    [](void* d, wl_seat*, std::uint32_t caps) { self(d)->capabilities(caps); },
+    [](void*, wl_seat*, const char*) {},
+};
+// Only the keymap matters: this keyboard never has a surface in focus.
+const wl_keyboard_listener WaylandKeymap::kKeyboardListener = {
+    [](void* d, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) { self(d)->keymap(format, fd, size); },
+    [](void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {},
+    [](void*, wl_keyboard*, std::uint32_t, wl_surface*) {},
+    [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {},
+    [](void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {},
+    [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
 };
 
 }  // namespace
