@@ -2,12 +2,16 @@
 // The compositor's keymap on Wayland. Qt keeps the keymap of its own keyboard
 // to itself, so this keeps a second keyboard of the same seat on a connection
 // of its own: the compositor sends every keyboard of every client the keymap
-// of the keyboard in use, before the keys typed with it.
+// of the keyboard in use, before the keys typed with it. That connection may
+// be ahead of Qt's (a key still queued when another keyboard has switched the
+// keymap), so the last few keymaps stay, and a key is read with the newest
+// one that puts its keysym on its keycode.
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
 #include <cstring>
+#include <deque>
 
 #include "shell/keys/keymap.h"
 #include "shell/keys/xkb.h"
@@ -32,8 +36,11 @@ class WaylandKeymap final : public KeymapLookup {
 
   std::optional<std::int16_t> digitOrComma(quint32 keycode, quint32 group, quint32 keysym) override {
     catchUp();
-    if (!keymap_) return std::nullopt;
-    return digitOrCommaOf(keymap_.get(), keycode, group, keysym);
+    if (keymaps_.empty()) return std::nullopt;
+    for (auto k = keymaps_.rbegin(); k != keymaps_.rend(); ++k)
+      if (keysym != 0 && carriesKeysym(k->get(), keycode, keysym))
+        return digitOrCommaOf(k->get(), keycode, group, keysym);
+    return digitOrCommaOf(keymaps_.back().get(), keycode, group, keysym);
   }
 
   // Wayland's modifiers carry no group; the keysym tells it.
@@ -49,7 +56,7 @@ class WaylandKeymap final : public KeymapLookup {
       if (wl_display_roundtrip(display_) < 0) failed_ = true;
       if (!asked_) break;
     }
-    if (failed_) keymap_.reset();
+    if (failed_) keymaps_.clear();
   }
 
   void dropKeyboard() {
@@ -74,23 +81,25 @@ class WaylandKeymap final : public KeymapLookup {
       wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
       asked_ = true;
     } else if (!(caps & WL_SEAT_CAPABILITY_KEYBOARD)) {
-      dropKeyboard();
-      keymap_.reset();
+      dropKeyboard();  // keys still queued keep the keymaps they were typed with
     }
   }
 
   void keymap(std::uint32_t format, int fd, std::uint32_t size) {
-    keymap_.reset();
+    Keymap keymap;
     if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && context_ && size > 0) {
       void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
       if (text != MAP_FAILED) {
         // The text ends with its NUL within size.
-        keymap_.reset(xkb_keymap_new_from_string(context_.get(), static_cast<const char*>(text),
-                                                 XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
+        keymap.reset(xkb_keymap_new_from_string(context_.get(), static_cast<const char*>(text),
+                                                XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS));
         munmap(text, size);
       }
     }
     close(fd);
+    if (!keymap) return;
+    keymaps_.push_back(std::move(keymap));
+    if (keymaps_.size() > kKeptKeymaps) keymaps_.pop_front();
   }
 
   static WaylandKeymap* self(void* data) { return static_cast<WaylandKeymap*>(data); }
@@ -104,7 +113,8 @@ class WaylandKeymap final : public KeymapLookup {
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
-  Keymap keymap_;
+  static constexpr std::size_t kKeptKeymaps = 4;
+  std::deque<Keymap> keymaps_;  // oldest first
   bool asked_ = false;
   bool failed_ = false;
 };

@@ -25,6 +25,9 @@ Context newContext();
 // What KeymapLookup::digitOrComma answers, from a compiled keymap.
 std::int16_t digitOrCommaOf(xkb_keymap* keymap, quint32 keycode, quint32 group, quint32 keysym);
 
+// Whether the key puts the keysym on its level without or with Shift, in any group.
+bool carriesKeysym(xkb_keymap* keymap, quint32 keycode, quint32 keysym);
+
 // The compositor's keymap, over a connection of its own; null when the
 // compositor cannot be reached.
 std::unique_ptr<KeymapLookup> waylandKeymap();

@@ -140,6 +140,13 @@ std::int16_t digitOrCommaOf(xkb_keymap* keymap, quint32 keycode, quint32 group, 
   return 0;
 }
 
+bool carriesKeysym(xkb_keymap* keymap, quint32 keycode, quint32 keysym) {
+  const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, keycode);
+  for (xkb_layout_index_t g = 0; g < groups; ++g)
+    if (carries(keymap, keycode, g, keysym)) return true;
+  return false;
+}
+
 Context newContext() { return Context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES)); }
 
 std::unique_ptr<KeymapLookup> sessionKeymap() {

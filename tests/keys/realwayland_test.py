@@ -74,6 +74,11 @@ LAYOUTS = {
 # keycode 10, which carries 1 on the French keymap.
 AFTER = [(["<Escape>", "&", "4"], "4")]
 
+# The program behind: the layout's keys wait in its queue while wtype has made
+# its own keymap the compositor's newest; the keys keep the keymap they were
+# typed with (the first step of the layout again).
+BEHIND = {layout: steps[0] for layout, steps in LAYOUTS.items()}
+
 
 class Session(WaylandSession):
     def __init__(self, app, layout):
@@ -93,6 +98,15 @@ class Session(WaylandSession):
         node, _ = wait_for('the window "Tivaro"', shown, 30)
         wait_for("the keyboard focus on the window", lambda: self.window("Tivaro")[0].get("focused"), 15)
         return node
+
+    def behind(self, keyboard, combos):
+        """Types while the program is stopped, then lets wtype switch the keymap before it goes on."""
+        os.kill(self.pid, signal.SIGSTOP)
+        try:
+            self.physical(keyboard, combos)
+            self.wtype("-k", "Control_L")  # a key that does nothing, on a keymap of its own
+        finally:
+            os.kill(self.pid, signal.SIGCONT)
 
     def physical(self, keyboard, combos):
         for combo in combos:
@@ -168,7 +182,7 @@ def main():
     failed = []
     keyboard = None
     steps = [("wtype", k, e) for k, e in STEPS] + [("layout", k, e) for k, e in LAYOUTS[args.layout]] + \
-        [("wtype", k, e) for k, e in AFTER]
+        [("wtype", k, e) for k, e in AFTER] + [("behind", *BEHIND[args.layout])]
     try:
         s.start_sway()
         s.start_app()
@@ -176,6 +190,8 @@ def main():
         for i, (by, keys, expected) in enumerate(steps, 1):
             if by == "wtype":
                 s.keys(keys)
+            elif by == "behind":
+                s.behind(keyboard, keys)
             else:
                 s.physical(keyboard, keys)
             got = s.input_field(i)
