@@ -113,7 +113,7 @@ class WaylandKeymap final : public KeymapLookup {
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
-  static constexpr std::size_t kKeptKeymaps = 4;
+  static constexpr std::size_t kKeptKeymaps = 8;
   std::deque<Keymap> keymaps_;  // oldest first
   bool asked_ = false;
   bool failed_ = false;

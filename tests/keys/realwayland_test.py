@@ -48,10 +48,10 @@ STEPS = [
 # Physical keys of a pc105 keyboard by X keycode (evdev code + 8), by their US names.
 KEYCODES = {
     **{str(d): 9 + d for d in range(1, 10)}, "0": 19, "Minus": 20, "Equal": 21, "BracketRight": 35,
-    "Slash": 61, "A": 38, "X": 53, "Space": 65, "Esc": 9, "Enter": 36, "KPAdd": 86,
+    "Slash": 61, "A": 38, "X": 53, "C": 54, "Space": 65, "Esc": 9, "Enter": 36, "KPAdd": 86,
 }
 
-# Per layout, typed with its real keymap: "Shift+K" holds Shift for K.
+# Per layout, typed with its real keymap: "Shift+K" holds Shift for K, "Ctrl+K" Ctrl.
 LAYOUTS = {
     "us": [
         (["Esc", "1", "Shift+2", "KPAdd", "3", "Enter"], "15"),  # Shift+2 '@' is 2
@@ -99,6 +99,10 @@ class Session(WaylandSession):
         wait_for("the keyboard focus on the window", lambda: self.window("Tivaro")[0].get("focused"), 15)
         return node
 
+    # Each step ends with Ctrl+C on the keyboard that typed it, so no other
+    # keyboard switches the compositor's keymap while the step's keys may
+    # still wait in the program's queue; only "behind" does so on purpose.
+
     def behind(self, keyboard, combos):
         """Types while the program is stopped, then lets wtype switch the keymap before it goes on."""
         os.kill(self.pid, signal.SIGSTOP)
@@ -109,9 +113,9 @@ class Session(WaylandSession):
             os.kill(self.pid, signal.SIGCONT)
 
     def physical(self, keyboard, combos):
-        for combo in combos:
-            shift, _, key = combo.rpartition("+")
-            keyboard.tap(KEYCODES[key], shift == "Shift")
+        for combo in combos + ["Ctrl+C"]:
+            modifier, _, key = combo.rpartition("+")
+            keyboard.tap(KEYCODES[key], modifier or None)
 
     def keys(self, tokens):
         args = []
@@ -120,15 +124,15 @@ class Session(WaylandSession):
                 args += ["-k", t[1:-1]]
             else:
                 args.append(t)
-        self.wtype("-d", "5", *args)
+        self.wtype("-d", "5", *args, "-M", "ctrl", "c", "-m", "ctrl")
 
-    def input_field(self, step):
+    def input_field(self, step, type_step):
         # Our own text first, so a Ctrl+C that never arrives cannot pass for
         # one that copied the same text; once the program owns the clipboard,
         # its Ctrl+C and everything typed before it have been handled.
         sentinel = f"tivaro-wayland-sentinel-{step}".encode()
         self.copy(sentinel)
-        self.wtype("-M", "ctrl", "c", "-m", "ctrl")
+        type_step()
         try:
             got = wait_for("Ctrl+C to copy the input field", lambda: (lambda t: t if t not in (None, sentinel)
                                                                        else None)(self.paste()), 10)
@@ -139,7 +143,7 @@ class Session(WaylandSession):
 
     def check_help_floats(self):
         main, main_floating = self.window("Tivaro")
-        self.keys(["<F1>"])
+        self.wtype("-k", "F1")
         viewer = wait_for("the help viewer's window", lambda: next(
             ((n, f) for n, f in self.tree_nodes() if n.get("pid") == self.pid and n.get("id") != main["id"]), None),
             30)
@@ -188,13 +192,9 @@ def main():
         s.start_app()
         keyboard = VirtualKeyboard(s.wayland_display, args.layout)
         for i, (by, keys, expected) in enumerate(steps, 1):
-            if by == "wtype":
-                s.keys(keys)
-            elif by == "behind":
-                s.behind(keyboard, keys)
-            else:
-                s.physical(keyboard, keys)
-            got = s.input_field(i)
+            typer = {"wtype": lambda: s.keys(keys), "behind": lambda: s.behind(keyboard, keys),
+                     "layout": lambda: s.physical(keyboard, keys)}[by]
+            got = s.input_field(i, typer)
             ok = got == expected
             print(f"{'ok  ' if ok else 'FAIL'} step {i:2} {by:>6}: {' '.join(keys):<50} -> {got!r}"
                   + ("" if ok else f", expected {expected!r}"))

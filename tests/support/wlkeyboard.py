@@ -12,7 +12,8 @@ import os
 import time
 from ctypes import POINTER, Structure, c_char_p, c_int, c_uint32, c_void_p
 
-SHIFT_KEYCODE, SHIFT_MASK = 50, 1
+# X keycode and modifier mask of the modifiers it holds.
+MODIFIERS = {"Shift": (50, 1), "Ctrl": (37, 4)}
 
 
 class WlMessage(Structure):
@@ -122,15 +123,16 @@ class VirtualKeyboard:
         self.wl.wl_proxy_marshal(c_void_p(self.keyboard), c_uint32(2), c_uint32(depressed), c_uint32(0), c_uint32(0),
                                  c_uint32(0))
 
-    def tap(self, keycode, shift=False):
-        """Presses and releases the key, Shift held around it if asked."""
-        if shift:
-            self._key(SHIFT_KEYCODE, True)
-            self._modifiers(SHIFT_MASK)
+    def tap(self, keycode, modifier=None):
+        """Presses and releases the key, with "Shift" or "Ctrl" held around it if asked."""
+        if modifier:
+            code, mask = MODIFIERS[modifier]
+            self._key(code, True)
+            self._modifiers(mask)
         self._key(keycode, True)
         self._key(keycode, False)
-        if shift:
-            self._key(SHIFT_KEYCODE, False)
+        if modifier:
+            self._key(code, False)
             self._modifiers(0)
         self.wl.wl_display_roundtrip(self.display)
         time.sleep(0.02)
