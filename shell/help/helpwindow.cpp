@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -310,7 +311,16 @@ void HelpWindow::showFile(const QString& chmPath, const QString& topic) {
 
   if (!placed_) {
     placed_ = true;
-    placeBeside(QApplication::activeWindow());
+    const QWidget* caller = QApplication::activeWindow();
+    placeBeside(caller);
+    // On Wayland, a window that belongs to the calculator: tiling compositors
+    // float it beside the floating calculator, as they do dialogs, instead of
+    // tiling it full-size underneath. Elsewhere it is placed above and stays a
+    // window of its own.
+    if (caller && caller->windowHandle() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      winId();
+      windowHandle()->setTransientParent(caller->windowHandle());
+    }
   }
   if (isMinimized())
     showNormal();

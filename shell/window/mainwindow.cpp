@@ -2,6 +2,7 @@
 #include "shell/window/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHash>
@@ -280,11 +281,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     // Any other key pressed, here or in another window, ends a Shift tap.
     if (press && key.key() != Qt::Key_Shift) shiftTap_.reset();
     const auto* w = qobject_cast<QWidget*>(watched);
-    // Key preview for this window only; the help viewer, the info window and
-    // message boxes keep their keys.
-    if (w && w->window() == this) return press ? previewKey(key) : previewKeyRelease(key);
+    // Key preview for this window's controls only. The menu bar, entered by
+    // F10 or Alt, and its open menus keep their keys (arrows, Enter, Esc, the
+    // access keys), as do the help viewer, the history and info windows and
+    // message boxes.
+    if (w && w->window() == this && !menusHaveTheKeys(w)) return press ? previewKey(key) : previewKeyRelease(key);
   }
   return QMainWindow::eventFilter(watched, e);
+}
+
+bool MainWindow::menusHaveTheKeys(const QWidget* receiver) const {
+  // An open menu passes the keys it does not use (Left, Right) on to the bar;
+  // the bar holds the focus while it is entered without an open menu.
+  return QApplication::activePopupWidget() != nullptr || qobject_cast<const QMenuBar*>(receiver) != nullptr ||
+         menuBar()->hasFocus();
 }
 
 bool MainWindow::previewKey(QKeyEvent& key) {
