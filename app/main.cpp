@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "app/displayguard.h"
-
 #include "shell/window/mainwindow.h"
 #include "shell/window/translation.h"
 

@@ -10,12 +10,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/window/placement.h"
+
 namespace tivaro::shell {
 namespace {
 
 QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
 
-constexpr int kGap = 8;  // pixels between the two windows
+constexpr int kGap = 8;         // pixels between the two windows
+constexpr int kMinWidth = 320;  // narrower it is hard to read: it overlaps instead
 
 }  // namespace
 
@@ -112,12 +115,9 @@ void HistoryWindow::placeBesideMainWindow() {
   const QRect avail = screen ? screen->availableGeometry() : main;
   // Frame decorations of this window are not known before it is mapped; allow for the main window's.
   const QSize frame = main.size() - mainWindow_->size();
-  const QSize outer = size() + frame;
-  int x = main.right() + 1 + kGap;
-  if (x + outer.width() > avail.right() + 1) x = main.left() - kGap - outer.width();
-  x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width()));
-  const int y = std::clamp(main.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height()));
-  move(x, y);
+  const QRect at = besideFrame(avail, main, size() + frame, kMinWidth + frame.width(), kGap);
+  resize(at.size() - frame);
+  move(at.topLeft());
 }
 
 void HistoryWindow::copySelection() {
