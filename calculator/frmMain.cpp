@@ -361,7 +361,12 @@ void frmMain::mnueditcopy_Click() {
 
 void frmMain::mnueditpaste_Click() {
   const Step step(*this);
-  pasteText(view_.ClipboardGetText());
+  const Text clip = view_.ClipboardGetText();
+  if (view_.ClipboardAnswered() != kTrue) {
+    view_.MsgBox(kClipboardNoAnswer, kWarningTitle);
+    return;
+  }
+  pasteText(clip);
 }
 
 void frmMain::pasteText(TextView clip) {
@@ -388,7 +393,12 @@ void frmMain::mnueditpasteduration_Click() {
   if (!field) return;
   const Unit* u = findUnit(strUniton);
   if (!u) return;
-  const auto seconds = parseDuration(view_.ClipboardGetText(), *u);
+  const Text clip = view_.ClipboardGetText();
+  if (view_.ClipboardAnswered() != kTrue) {
+    view_.MsgBox(kClipboardNoAnswer, kWarningTitle);
+    return;
+  }
+  const auto seconds = parseDuration(clip, *u);
   if (!seconds) {
     view_.MsgBox(kNotADuration, kWarningTitle);
     return;
