@@ -20,7 +20,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Longer texts cannot be a field's value; the rest is not fetched.
+// Longer texts cannot be a field's value; the rest is not fetched, and the
+// text read so far stands for all of it.
 constexpr std::size_t kMaxBytes = 64 * 1024;
 
 struct Free {
@@ -131,7 +132,9 @@ class SelectionRead {
       if (!chunk) return Read::NoAnswer;
       if (xcb_get_property_value_length(chunk.get()) == 0) return Read::Text;
       append(bytes, chunk.get());
-      if (bytes.size() > kMaxBytes) return Read::Text;  // too long for any field already
+      // Too long for any field already; a chunk left partly unread stays, and
+      // the owner would wait for its deletion.
+      if (chunk->bytes_after > 0 || bytes.size() >= kMaxBytes) return Read::Text;
     }
   }
 

@@ -1,14 +1,27 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The program on an X server of its own, read through the accessibility bus.
 
-Run inside its own D-Bus session (dbus-run-session). Starts Xvfb, openbox and
-tivaro with the AT-SPI bridge on; types with xdotool; finds objects by role and
-name and records the events a screen reader is told about.
+Importing this starts the test again inside a D-Bus session of its own, with a
+runtime folder of its own: the accessibility bus's socket lies in that folder,
+and tests that share one would take over each other's bus. Starts Xvfb, openbox
+and tivaro with the AT-SPI bridge on; types with xdotool; finds objects by role
+and name and records the events a screen reader is told about.
 """
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
+
+if "TIVARO_A11Y_RUNTIME" not in os.environ:
+    runtime = tempfile.mkdtemp(prefix="tivaro-a11y-")
+    os.environ.update(TIVARO_A11Y_RUNTIME=runtime, XDG_RUNTIME_DIR=runtime)
+    os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    run_session = shutil.which("dbus-run-session")
+    if not run_session:
+        print("FAIL: dbus-run-session is not installed (scripts/deps.sh installs it)")
+        sys.exit(1)
+    os.execv(run_session, [run_session, "--", sys.executable, *sys.argv])
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xsession  # noqa: E402
@@ -99,9 +112,6 @@ class Session(XSession):
 
 def run_checks(app, prefix, checks, *event_types):
     """Starts a session and runs checks(session); prints the logs on a failure. Returns the exit code."""
-    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-        print("FAIL: run me under dbus-run-session")
-        return 1
     s = Session(os.path.abspath(app), prefix)
     ok = False
     try:
@@ -114,4 +124,5 @@ def run_checks(app, prefix, checks, *event_types):
         if not ok:
             print(s.logs())
         shutil.rmtree(s.tmp, ignore_errors=True)
+        shutil.rmtree(os.environ["TIVARO_A11Y_RUNTIME"], ignore_errors=True)
     return 0 if ok else 1

@@ -4,6 +4,7 @@
 
   clipboard_owner.py answer TEXT    answers at once
   clipboard_owner.py incr TEXT      answers in INCR chunks of two bytes
+  clipboard_owner.py big            answers 1 MiB of nines in INCR chunks of 128 KiB
   clipboard_owner.py never          takes every request and never answers
   clipboard_owner.py trickle        starts an INCR transfer and sends one byte every 4 s
 
@@ -21,7 +22,7 @@ TRICKLE_PERIOD = 4.0
 
 def main():
     mode = sys.argv[1]
-    text = sys.argv[2].encode() if len(sys.argv) > 2 else b"12345678"
+    text = b"9" * (1 << 20) if mode == "big" else sys.argv[2].encode()
     d = display.Display()
     w = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
     atom = {n: d.intern_atom(n) for n in ("CLIPBOARD", "UTF8_STRING", "TARGETS", "INCR")}
@@ -40,6 +41,8 @@ def main():
     while True:
         now = time.monotonic()
         waits = [t[5] - now for t in pending if t[5] is not None]
+        if d.pending_events():
+            waits.append(0)  # read already, while a request went out
         ready = select.select([d.fileno(), sys.stdin], [], [], max(0, min(waits)) if waits else None)[0]
         if sys.stdin in ready and not sys.stdin.read(1):
             return 0
@@ -67,7 +70,7 @@ def main():
                     e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
                     e.requestor.change_property(e.property, atom["INCR"], 32, [len(text)])
                     notify(e, e.property)
-                    step, size = (TRICKLE_PERIOD, 1) if mode == "trickle" else (0, 2)
+                    step, size = {"trickle": (TRICKLE_PERIOD, 1), "big": (0, 1 << 17)}.get(mode, (0, 2))
                     pending.append([e.requestor, e.property, atom["UTF8_STRING"], text, size, None, step])
             elif e.type == X.PropertyNotify and e.state == X.PropertyDelete:
                 for t in pending:

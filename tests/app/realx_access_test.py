@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader is told about the warning box and the history window.
 
-Run inside its own D-Bus session (dbus-run-session). Reads the program through
+Reads the program through
 the accessibility bus as a screen reader does: the warning box carries its
 message once (a reader speaks every text the alert holds); the history window,
 a window by role, puts the focus on its selected row when it opens, which

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A paste never waits long for the program that holds the clipboard.
 
-Run inside its own D-Bus session (dbus-run-session): starts Xvfb, openbox and
+Starts Xvfb, openbox and
 tivaro, lets clipboard_owner.py hold the clipboard in one way after another,
 pastes with Ctrl+V or Ctrl+Shift+V and reads through the accessibility bus what
 the decimal field holds and what the warning box says. An owner that answers
@@ -32,6 +32,7 @@ CASES = [
     ("answer", "90", "ctrl+v", "90", None),
     ("incr", "4711", "ctrl+v", "4711", None),
     ("answer", "1:30", "ctrl+shift+v", "5400", None),
+    ("big", "", "ctrl+v", "7", None),  # too long for a field: refused without a word
     ("never", "", "ctrl+v", "7", NO_ANSWER),
     ("never", "", "ctrl+shift+v", "7", NO_ANSWER),
     ("trickle", "90", "ctrl+v", "7", NO_ANSWER),
@@ -67,11 +68,12 @@ def case(s, mode, text, keys, want, warning):
             wait_for("the warning box to close", lambda: s.alert() is None, 10)
             note = f"warning after {took:.2f} s"
         else:
-            wait_for(f"the decimal field to read {want!r}", lambda: text_of(s.decimal()) == want, 10)
+            if want != "7":
+                wait_for(f"the decimal field to read {want!r}", lambda: text_of(s.decimal()) == want, 10)
             time.sleep(0.5)  # every key handled
             if s.alert():
                 raise Failure("a warning box came up")
-            note = "pasted"
+            note = "pasted" if want != "7" else "refused"
         got = text_of(s.decimal())
         if got != want:
             raise Failure(f"the decimal field reads {got!r}, expected {want!r}")
@@ -90,7 +92,9 @@ def checks(s):
         except Failure as e:
             print(f"FAIL {c[0]} owner, {c[1]!r}, {c[2]}: {e}")
             ok = False
-            # A window stuck in a paste would fail every case after it.
+            # A box left open would fail every case after it.
+            if s.alert():
+                s.keys("Return")
             wait_for("the window to take keys again", lambda: s.alert() is None, 20)
     return ok
 
