@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 // Longer texts cannot be a field's value; the rest is not fetched, and the
 // text read so far stands for all of it.
-constexpr std::size_t kMaxBytes = 64 * 1024;
+constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
 
 struct Free {
   void operator()(void* p) const { std::free(p); }
