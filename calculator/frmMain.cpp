@@ -334,7 +334,12 @@ void frmMain::mnueditcopy_Click() {
 
 void frmMain::mnueditpaste_Click() {
   const Step step(*this);
-  pasteText(view_.ClipboardGetText());
+  const Text clip = view_.ClipboardGetText();
+  if (view_.ClipboardAnswered() != kTrue) {
+    warn(kClipboardNoAnswer);
+    return;
+  }
+  pasteText(clip);
 }
 
 void frmMain::pasteText(TextView clip) {
@@ -358,7 +363,12 @@ void frmMain::mnueditpasteduration_Click() {
   const Ctl field = inputField();
   const Unit* u = state_.unit();
   if (!u) return;
-  const auto seconds = parseDuration(view_.ClipboardGetText(), *u);
+  const Text clip = view_.ClipboardGetText();
+  if (view_.ClipboardAnswered() != kTrue) {
+    warn(kClipboardNoAnswer);
+    return;
+  }
+  const auto seconds = parseDuration(clip, *u);
   if (!seconds) {
     warn(kNotADuration);
     return;

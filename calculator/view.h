@@ -42,6 +42,9 @@ class View {
   virtual void ClipboardSetText(TextView text) = 0;
   // Plain text; empty when the clipboard holds no text or cannot be read.
   virtual Text ClipboardGetText() = 0;
+  // False when the last ClipboardGetText gave up on a program that holds the
+  // clipboard but did not hand its text over in time.
+  virtual Bool16 ClipboardAnswered() const = 0;
 
   // Folder of the program file, without a trailing separator.
   virtual Text AppPath() const = 0;

@@ -56,7 +56,8 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
   FieldLabel* field() const { return static_cast<FieldLabel*>(widget()); }
 };
 
-// The warning box as an alert that carries its message, so it is read out whole.
+// The warning box as an alert named by its title. Its message is its label's
+// text only: as the alert's description too, it was read out twice.
 class AlertAccessible final : public QAccessibleWidget {
  public:
   explicit AlertAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
@@ -64,7 +65,6 @@ class AlertAccessible final : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     const auto* box = static_cast<QMessageBox*>(widget());
     if (t == QAccessible::Name && box->accessibleName().isEmpty()) return box->windowTitle();
-    if (t == QAccessible::Description && box->accessibleDescription().isEmpty()) return box->text();
     return QAccessibleWidget::text(t);
   }
 };

@@ -13,6 +13,7 @@
 
 #include "shell/help/help_launcher.h"
 #include "shell/info/frminfo.h"
+#include "shell/window/clipboardreader.h"
 #include "shell/window/fieldlabel.h"
 #include "shell/window/systemcolors.h"
 
@@ -148,7 +149,11 @@ void ViewAdapter::MsgBox(TextView text, TextView title) {
 
 void ViewAdapter::ClipboardClear() { QGuiApplication::clipboard()->clear(); }
 void ViewAdapter::ClipboardSetText(TextView text) { QGuiApplication::clipboard()->setText(toQString(text)); }
-Text ViewAdapter::ClipboardGetText() { return toText(QGuiApplication::clipboard()->text()); }
+Text ViewAdapter::ClipboardGetText() {
+  const ClipboardText read = readClipboardText();
+  clipboardAnswered_ = toBool16(read.answered);
+  return toText(read.text);
+}
 
 Text ViewAdapter::AppPath() const { return toText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()); }
 

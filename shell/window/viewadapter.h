@@ -57,6 +57,7 @@ class ViewAdapter final : public View {
   void ClipboardClear() override;
   void ClipboardSetText(TextView text) override;
   Text ClipboardGetText() override;
+  Bool16 ClipboardAnswered() const override { return clipboardAnswered_; }
   Text AppPath() const override;
   void ShowInfoModal() override;
   void ShowHelp(TextView chmPath, TextView topic) override;
@@ -72,6 +73,7 @@ class ViewAdapter final : public View {
   std::array<QString, kCtlCount> spoken_{};
   std::array<Color, kCtlCount> drawn_{};  // the code each widget's palette shows
   bool paintPending_ = false;
+  Bool16 clipboardAnswered_ = kTrue;
 };
 
 }  // namespace tivaro::shell

@@ -489,6 +489,42 @@ TEST(Clipboard, HugeTextIsRefused) {
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "42");
 }
 
+TEST(Clipboard, AnOwnerThatDoesNotAnswerIsNamedAndChangesNothing) {
+  // An owner that did not answer is not a clipboard without text: both pastes
+  // say so, and neither takes what the read gave up with.
+  const struct {
+    void (frmMain::*paste)();
+    Bool16 answered;
+    const char16_t* clip;
+    const char16_t* message;  // nullptr: none
+  } cases[] = {
+      {&frmMain::mnueditpaste_Click, kFalse, u"", kClipboardNoAnswer},
+      {&frmMain::mnueditpaste_Click, kFalse, u"90", kClipboardNoAnswer},
+      {&frmMain::mnueditpaste_Click, kTrue, u"", nullptr},
+      {&frmMain::mnueditpasteduration_Click, kFalse, u"", kClipboardNoAnswer},
+      {&frmMain::mnueditpasteduration_Click, kFalse, u"1:30", kClipboardNoAnswer},
+      {&frmMain::mnueditpasteduration_Click, kTrue, u"", kNotADuration},
+  };
+  for (const auto& p : cases) {
+    Calculator c;
+    c.run("1 + 2");
+    const auto before = c.view.d;
+    c.view.clipboard = p.clip;
+    c.view.clipboardAnswered = p.answered;
+    (c.form.*p.paste)();
+    const std::vector<Message> expected =
+        p.message ? std::vector<Message>{{p.message, kWarningTitle}} : std::vector<Message>{};
+    EXPECT_EQ(c.view.messages, expected) << toUtf8(p.clip);
+    EXPECT_EQ(c.view.d, before) << toUtf8(p.clip);
+    EXPECT_EQ(c.form.dblSeconds1, 1);
+    // It was no step: undo takes back the "2" as without it.
+    Calculator ref;
+    ref.run("1 + 2 undo");
+    c.run("undo");
+    EXPECT_EQ(c.view.d, ref.view.d) << toUtf8(p.clip);
+  }
+}
+
 TEST(Clipboard, CopyPutsTheInputFieldOnTheClipboard) {
   Calculator c;
   c.run("20 - 50 = copy");

@@ -65,6 +65,7 @@ class MemoryView : public View {
   void ClipboardClear() override { clipboard.clear(); }
   void ClipboardSetText(TextView t) override { clipboard = Text(t); }
   Text ClipboardGetText() override { return clipboard; }
+  Bool16 ClipboardAnswered() const override { return clipboardAnswered; }
   Text AppPath() const override { return appPath; }
   void ShowInfoModal() override { ++infoShown; }
   void ShowHelp(TextView path, TextView topic) override { helpCalls.emplace_back(Text(path), Text(topic)); }
@@ -81,6 +82,7 @@ class MemoryView : public View {
 
   Display d;
   Text clipboard;
+  Bool16 clipboardAnswered = kTrue;  // kFalse: its owner never hands the text over
   Text appPath = u"/opt/tivaro";
   std::optional<Ctl> focus;
   std::bitset<kCtlCount> written;  // captions set since beginStep
