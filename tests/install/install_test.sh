@@ -128,6 +128,9 @@ exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 -u 3 display_no || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
+# Its sockets must lead to it, not to a server of another root on this machine.
+/usr/bin/python3 "$(dirname "$0")/../support/xsession.py" --owns "$display_no" "${pids[-1]}" ||
+  { fail "display :$display_no is not the Xvfb started here"; exit 1; }
 export DISPLAY=:$display_no
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
