@@ -21,7 +21,7 @@ run_packages=(
 # Testing, checking and packaging on top of that.
 packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  locales
+  locales fonts-dejavu-core
   procps xvfb xauth xdotool xclip openbox x11-xkb-utils x11-xserver-utils x11-apps
   xserver-xorg-core xserver-xorg-video-dummy
   python3 python3-xlib

@@ -4,13 +4,14 @@
 # of a Debian release, made with debootstrap from this machine's own Debian
 # mirror: what a new user on a fresh machine of that release gets. Run as root.
 #
-#   scripts/release_check.sh [--user] [--cores N] [--keep] [--no-test] RELEASE
+#   scripts/release_check.sh [--user] [--cores N] [--keep] [--no-test] [--root DIR] RELEASE
 #
 #   RELEASE    a Debian codename: bookworm (12), trixie (13), ...
 #   --user     run the test command as a normal user with sudo, not as root
 #   --cores N  run the test command on N cores only (taskset), as a small machine would
 #   --keep     keep the root afterwards (its path is printed) instead of removing it
 #   --no-test  stop after making the root (with --keep: to try things in it by hand)
+#   --root DIR run again in a root kept before; the source is copied anew (implies --keep)
 #
 # The source is the working tree as it is (tracked and new files, without what
 # .gitignore leaves out), so uncommitted changes are checked too. The root
@@ -18,14 +19,15 @@
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 
-as_user=no cores="" keep=no run_test=yes release=""
+as_user=no cores="" keep=no run_test=yes release="" reuse=""
 while [ $# -gt 0 ]; do
   case $1 in
     --user) as_user=yes ;;
     --cores) cores=$2; shift ;;
     --keep) keep=yes ;;
     --no-test) run_test=no ;;
-    -h | --help) sed -n '3,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --root) reuse=$2; keep=yes; shift ;;
+    -h | --help) sed -n '3,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "release_check: unknown option $1" >&2; exit 2 ;;
     *) release=$1 ;;
   esac
@@ -62,34 +64,38 @@ fi
 started=$(date +%s)
 stamp() { printf '[release_check %s +%ds] %s\n' "$release" $(($(date +%s) - started)) "$*"; }
 
-root=$(mktemp -d "${TMPDIR:-/var/tmp}/tivaro-$release-XXXXXX")
-chmod 755 "$root"  # apt's own user reads below it
 cleanup() {
   if [ "$keep" = yes ]; then stamp "root kept at $root"; else rm -rf --one-file-system "$root"; fi
 }
-trap cleanup EXIT
+if [ -n "$reuse" ]; then
+  root=$(cd "$reuse" && pwd)
+  trap cleanup EXIT
+else
+  root=$(mktemp -d "${TMPDIR:-/var/tmp}/tivaro-$release-XXXXXX")
+  chmod 755 "$root"  # apt's own user reads below it
+  trap cleanup EXIT
+  stamp "debootstrap --variant=minbase $release from $mirror"
+  include=ca-certificates
+  [ "$as_user" = yes ] && include+=,sudo
+  debootstrap --variant=minbase --include="$include" "$release" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 || {
+    tail -n 30 "$root.debootstrap.log" >&2; rm -f "$root.debootstrap.log"; exit 1; }
+  rm -f "$root.debootstrap.log"
+  {
+    echo "deb $mirror $release main"
+    echo "deb $mirror $release-updates main"
+    [ -z "$security" ] || echo "deb ${security%/} $release-security main"
+  } >"$root/etc/apt/sources.list"
+  cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+  stamp "root ready: Debian $(cat "$root/etc/debian_version")"
+fi
 
-stamp "debootstrap --variant=minbase $release from $mirror"
-include=ca-certificates
-[ "$as_user" = yes ] && include+=,sudo
-debootstrap --variant=minbase --include="$include" "$release" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 || {
-  tail -n 30 "$root.debootstrap.log" >&2; rm -f "$root.debootstrap.log"; exit 1; }
-rm -f "$root.debootstrap.log"
-{
-  echo "deb $mirror $release main"
-  echo "deb $mirror $release-updates main"
-  [ -z "$security" ] || echo "deb ${security%/} $release-security main"
-} >"$root/etc/apt/sources.list"
-cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
-stamp "root ready: Debian $(cat "$root/etc/debian_version")"
-
-# The source as the working tree has it.
+# The source as the working tree has it (over an earlier copy, its build kept).
 mkdir -p "$root/src/tivaro"
 git -C "$src" ls-files -z --cached --others --exclude-standard |
   (cd "$src" && xargs -0 tar --no-recursion --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$root/src/tivaro"
 
 if [ "$as_user" = yes ]; then
-  chroot "$root" useradd --create-home --shell /bin/bash tester
+  chroot "$root" id tester >/dev/null 2>&1 || chroot "$root" useradd --create-home --shell /bin/bash tester
   echo 'tester ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/tester"
   chmod 0440 "$root/etc/sudoers.d/tester"
   chroot "$root" chown -R tester:tester /src/tivaro

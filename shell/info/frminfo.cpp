@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 
+#include "shell/fonts/layoutfont.h"
 #include "shell/icons/icons.h"
 
 namespace tivaro::shell {
@@ -19,9 +20,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
   l->setGeometry(px(left), px(top), px(width), px(height));
   l->setAlignment(align);
   l->setWordWrap(true);
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(15.75);
-  l->setFont(font);
+  l->setFont(layoutFont(15.75));
   return l;
 }
 

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QWindow>
 
+#include "shell/fonts/layoutfont.h"
 #include "shell/icons/icons.h"
 #include "shell/window/accessibility.h"
 #include "shell/window/captionframe.h"
@@ -42,9 +43,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
 
   installAccessibility();
 
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(9.75);
-  setFont(font);
+  setFont(layoutFont(9.75));
 
   buildMenus();
   buildLayout();
