@@ -95,6 +95,7 @@ git -C "$src" ls-files -z --cached --others --exclude-standard |
   (cd "$src" && xargs -0 tar --no-recursion --ignore-failed-read -cf - 2>/dev/null) | tar -xf - -C "$root/src/tivaro"
 
 if [ "$as_user" = yes ]; then
+  [ -x "$root/usr/bin/sudo" ] || chroot "$root" sh -c 'apt-get update -qq && apt-get install -y -qq sudo' >/dev/null
   chroot "$root" id tester >/dev/null 2>&1 || chroot "$root" useradd --create-home --shell /bin/bash tester
   echo 'tester ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/tester"
   chmod 0440 "$root/etc/sudoers.d/tester"

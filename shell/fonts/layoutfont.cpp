@@ -17,7 +17,8 @@ void useMetricTwin() {
   if (QFontDatabase::hasFamily(arial)) return;
   if (!QFontDatabase::hasFamily(twin)) {
     for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"})
-      QFontDatabase::addApplicationFont(QStringLiteral(TIVARO_METRIC_FONT_DIR "/LiberationSans-%1.ttf").arg(QLatin1String(face)));
+      QFontDatabase::addApplicationFont(
+          QStringLiteral(TIVARO_METRIC_FONT_DIR "/LiberationSans-%1.ttf").arg(QLatin1String(face)));
     if (!QFontDatabase::hasFamily(twin)) return;  // not installed: fontconfig's nearest face it is
   }
   QFont::insertSubstitution(arial, twin);

@@ -432,7 +432,7 @@ class ViewerTest : public QObject {
       QCOMPARE(QApplication::focusWidget(), target);
       QTest::keySequence(target, keys);
       if (effect == u"closes") {
-        QVERIFY2(QTest::qWaitFor([&] { return w.isNull(); }), where);  // closed and gone; a new one opens next
+        QTRY_VERIFY2(w.isNull(), where);  // closed and gone; the next call opens a new one
         continue;
       }
       QVERIFY2(w && w->isVisible(), where);
