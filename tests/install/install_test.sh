@@ -69,7 +69,7 @@ check_tree() {  # <root: prefix as seen on disk> <prefix as the program knows it
     "Zeitdauern umrechnen, addieren und subtrahieren"
   check "menu entry: German generic name" test "$(desktop_key "$desktop" 'GenericName\[de\]')" = Zeitrechner
   check "menu entry is valid" desktop-file-validate "$desktop"
-  check "AppStream metadata installed" test -f "$root/share/metainfo/tivaro.metainfo.xml"
+  check "AppStream metadata installed" test -f "$root/share/metainfo/org.tivaro.tivaro.metainfo.xml"
   local page
   for page in man1 de/man1; do
     check "man page $page/tivaro.1.gz names the installed help file" \

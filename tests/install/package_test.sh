@@ -50,7 +50,7 @@ depends_on() { tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF
 dpkg-deb -c "$deb" >"$work/list" || fail "dpkg-deb -c"
 entry() { grep -qE " \./$1( ->|$)" "$work/list"; }
 for path in usr/lib/tivaro/tivaro usr/lib/tivaro/tivaro_helpviewer.so usr/lib/tivaro/Tivaro.chm \
-  usr/share/applications/tivaro.desktop usr/share/metainfo/tivaro.metainfo.xml \
+  usr/share/applications/tivaro.desktop usr/share/metainfo/org.tivaro.tivaro.metainfo.xml \
   usr/share/icons/hicolor/48x48/apps/tivaro.png usr/share/icons/hicolor/256x256/apps/tivaro.png \
   usr/share/man/man1/tivaro.1.gz usr/share/man/de/man1/tivaro.1.gz \
   usr/share/doc/tivaro/copyright usr/share/doc/tivaro/changelog.gz; do
@@ -102,7 +102,7 @@ desktop=$root/usr/share/applications/tivaro.desktop
 check "menu entry is valid" desktop-file-validate "$desktop"
 check "menu entry starts /usr/bin/tivaro" grep -qxF 'Exec="/usr/bin/tivaro"' "$desktop"
 
-metainfo=$root/usr/share/metainfo/tivaro.metainfo.xml
+metainfo=$root/usr/share/metainfo/org.tivaro.tivaro.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1
 check "AppStream metadata valid" test $? -eq 0
 # Before appstream 1.0 the validator does not know <developer>, which 1.0 asks
@@ -112,6 +112,9 @@ appstream_major=$(appstreamcli --version | sed -n 's/.*version: *\([0-9]*\)\..*/
 [ "${appstream_major:-0}" -ge 1 ] && expected_remark='^$'
 check "AppStream metadata without a remark" bash -c "! grep -E '^[EWIP]: ' '$work/appstream.log' | grep -qvE '$expected_remark'" ||
   cat "$work/appstream.log"
+# What lintian runs: the whole tree, the file's name against its id included.
+appstreamcli validate-tree --no-net "$root" >"$work/appstream-tree.log" 2>&1
+check "AppStream tree valid (validate-tree)" test $? -eq 0 || cat "$work/appstream-tree.log"
 xml() { python3 -c 'import sys, xml.etree.ElementTree as E
 r = E.parse(sys.argv[1]).getroot()
 for e in r.findall(sys.argv[2]):
