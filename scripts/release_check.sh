@@ -35,7 +35,10 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$release" ] || { echo "usage: scripts/release_check.sh [--user] [--cores N] [--keep] [--no-test] RELEASE" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "release_check: debootstrap and chroot need root" >&2; exit 1; }
-for tool in debootstrap unshare chroot git; do
+if ! command -v debootstrap >/dev/null || ! command -v wget >/dev/null; then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap wget >/dev/null
+fi
+for tool in debootstrap wget unshare chroot taskset git; do
   command -v "$tool" >/dev/null || { echo "release_check: $tool is missing (apt-get install $tool)" >&2; exit 1; }
 done
 
@@ -54,8 +57,7 @@ mirror=$(mirror_of | grep -E '/debian/?$' | head -n 1 || true)
 security=$(mirror_of | grep -E '/debian-security/?$' | head -n 1 || true)
 [ -n "$mirror" ] || { echo "release_check: no Debian mirror in /etc/apt/sources.list*" >&2; exit 1; }
 mirror=${mirror%/}
-curl_or_wget() { if command -v curl >/dev/null; then curl -fsS "$1"; else wget -qO- "$1"; fi; }
-release_file=$(curl_or_wget "$mirror/dists/$release/Release" 2>&1 || true)
+release_file=$(wget -qO- "$mirror/dists/$release/Release" 2>&1 || true)
 if ! grep -qx "Codename: $release" <<<"$release_file"; then
   echo "release_check: $mirror does not serve the release $release" >&2
   exit 1
