@@ -204,6 +204,25 @@ class XSession:
         wm_check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
         root = self.x.screen().root
         wait_for("openbox", lambda: root.get_full_property(wm_check, X.AnyPropertyType), 15)
+        # openbox names itself before its event loop runs; a window mapped in
+        # between may be left unmanaged and unmapped. Ready is when it frames
+        # one (asked again now and then, in case it missed the first request).
+        probe = root.create_window(0, 0, 16, 16, 0, self.x.screen().root_depth)
+        asked = [0.0]
+
+        def framed():
+            if probe.query_tree().parent != root:
+                return True
+            if time.monotonic() - asked[0] > 0.5:
+                probe.unmap()
+                probe.map()
+                self.x.flush()
+                asked[0] = time.monotonic()
+            return False
+
+        wait_for("openbox to manage a window", framed, 15)
+        probe.destroy()
+        self.x.sync()
 
 
 if __name__ == "__main__":
