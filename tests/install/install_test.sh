@@ -28,6 +28,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { local what=$1; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
 
+# Asks the window manager to activate window $1; true once it is the active one.
+activate() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
 # Polls until the command succeeds; gives up after about $1 seconds.
 wait_until() {
   local tries=$(($1 * 10)); shift
@@ -192,18 +198,25 @@ start_press_f1_close() {
   check "$case: main window shown" test -n "$main"
   check "$case: no help viewer or chmlib at start-up" bash -c "! grep -qE 'libchm|tivaro_helpviewer' /proc/$pid/maps"
 
-  xdotool windowactivate --sync "$main" >/dev/null 2>&1
+  check "$case: the main window takes the focus" wait_until 10 activate "$main"
   xdotool key --clearmodifiers F1
   viewer_open() { xdotool search --all --onlyvisible --pid "$pid" --name "^${expect_title}\$" >/dev/null 2>&1; }
   check "$case: F1 opens the viewer, titled \"$expect_title\"" wait_until 20 viewer_open
   check "$case: the viewer module is the installed one" grep -qF "$prefix/lib/tivaro/tivaro_helpviewer.so" "/proc/$pid/maps"
 
   # Close the main window as a user does (openbox closes the active window on Alt+F4).
-  xdotool windowactivate --sync "$main" >/dev/null 2>&1
+  # The viewer has the focus now; a busy machine may take a moment to hand it back.
+  check "$case: the main window takes the focus back" wait_until 10 activate "$main"
   xdotool key --clearmodifiers alt+F4
-  check "$case: closing the main window ends the program, viewer and all" wait_until 20 bash -c "! kill -0 $pid 2>/dev/null"
-  wait "$shell_pid"
-  check "$case: the program ended normally" test $? -eq 0
+  local what="$case: closing the main window ends the program, viewer and all"
+  if wait_until 20 bash -c "! kill -0 $pid 2>/dev/null"; then
+    echo "ok: $what"
+    wait "$shell_pid"
+    check "$case: the program ended normally" test $? -eq 0
+  else
+    fail "$what"
+    kill "$pid" 2>/dev/null  # or the wait for it never ends
+  fi
 }
 
 # The help file beside the real program is found and shown; without it the
