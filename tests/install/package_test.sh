@@ -73,7 +73,8 @@ check "the link leads to the program" test "$(readlink -f "$root/usr/bin/tivaro"
 
 # Dependencies by what the program needs, whatever this release calls the
 # packages (Debian 13 has libqt6core6t64): the package of each library that the
-# program and the viewer load is one, with the version dpkg-shlibdeps gives.
+# program and the viewer load is one; Qt's carries the version dpkg-shlibdeps
+# gives (some libraries' packages, GL's and the sanitizers', declare none).
 owner() {  # the package of an installed file, found under /usr-merged names too
   local f
   for f in "$1" "$(readlink -f "$1")" "/usr${1#/usr}" "${1#/usr}"; do
@@ -81,16 +82,22 @@ owner() {  # the package of an installed file, found under /usr-merged names too
   done
   return 1
 }
-versioned_dependency() {
+dependency() {  # dependency PACKAGE [versioned]
   local d
   [ -n "$1" ] || return 1
-  while read -r d; do [[ $d == "$1 (>= "[0-9]* ]] && return 0; done < <(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//')
+  while read -r d; do
+    [[ $d == "$1" && -z ${2:-} ]] && return 0
+    [[ $d == "$1 (>= "[0-9]* ]] && return 0
+  done < <(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ *$//')
   return 1
 }
 for lib in $(readelf -d "$app/tivaro" "$app/tivaro_helpviewer.so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | sort -u); do
   path=$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')
   pkg=$([ -n "$path" ] && owner "$path" || true)
-  check "Depends on the package of $lib${pkg:+ ($pkg)} with a version" versioned_dependency "$pkg"
+  check "Depends on the package of $lib${pkg:+ ($pkg)}" dependency "$pkg"
+  if [ "$lib" = libQt6Widgets.so.6 ]; then
+    check "Depends on $pkg with the version dpkg-shlibdeps gives" dependency "$pkg" versioned
+  fi
 done
 # Loaded by other ways than the linker: Qt's German texts, and the font with
 # Arial's metrics the layout is drawn for.
