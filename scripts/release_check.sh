@@ -8,7 +8,8 @@
 #
 #   RELEASE    a Debian codename: bookworm (12), trixie (13), ...
 #   --user     run the test command as a normal user with sudo, not as root
-#   --cores N  run the test command on N cores only (taskset), as a small machine would
+#   --cores N  run the test command on N cores only (taskset), as a small machine
+#              would; or on the cores of a list such as 4-7
 #   --keep     keep the root afterwards (its path is printed) instead of removing it
 #   --no-test  stop after making the root (with --keep: to try things in it by hand)
 #   --root DIR run again in a root kept before; the source is copied anew (implies --keep)
@@ -27,7 +28,7 @@ while [ $# -gt 0 ]; do
     --keep) keep=yes ;;
     --no-test) run_test=no ;;
     --root) reuse=$2; keep=yes; shift ;;
-    -h | --help) sed -n '3,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '3,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "release_check: unknown option $1" >&2; exit 2 ;;
     *) release=$1 ;;
   esac
@@ -107,7 +108,9 @@ else
   runner=(chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root)
 fi
 runner+=(PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 TERM=dumb)
-[ -z "$cores" ] || runner=(taskset -c "0-$((cores - 1))" "${runner[@]}")
+# N cores are the first N; a list (say 4-7) names them.
+if [[ $cores =~ ^[0-9]+$ ]]; then cores="0-$((cores - 1))"; fi
+[ -z "$cores" ] || runner=(taskset -c "$cores" "${runner[@]}")
 
 [ "$run_test" = yes ] || exit 0
 
