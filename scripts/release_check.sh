@@ -114,7 +114,7 @@ if [[ $cores =~ ^[0-9]+$ ]]; then cores="0-$((cores - 1))"; fi
 
 [ "$run_test" = yes ] || exit 0
 
-stamp "bash scripts/test.sh as $([ "$as_user" = yes ] && echo "a normal user with sudo" || echo root)${cores:+ on $cores cores}"
+stamp "bash scripts/test.sh as $([ "$as_user" = yes ] && echo "a normal user with sudo" || echo root)${cores:+ on cores $cores}"
 # A mount namespace of its own: /proc, /sys and /dev inside the root go away
 # with it, whatever happens to this script.
 status=0
