@@ -41,7 +41,9 @@ export DISPLAY=:$n
 
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-sleep 0.5
+# A window mapped before openbox manages windows may stay unmapped.
+/usr/bin/python3 "$root/tests/support/xsession.py" --wm-ready "$n" || {
+  echo "screenshot: openbox did not start" >&2; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
 pids+=($!)

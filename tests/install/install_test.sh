@@ -141,7 +141,10 @@ export DISPLAY=:$display_no
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_until 10 xdotool getactivewindow >/dev/null 2>&1 || true   # openbox answers once it manages the screen
+# Ready when it frames a window: one mapped before may stay unmanaged, so
+# never activated and never closed by Alt+F4.
+/usr/bin/python3 "$(dirname "$0")/../support/xsession.py" --wm-ready "$display_no" ||
+  { cat "$work/openbox.log"; fail "openbox did not start managing windows"; exit 1; }
 
 help_title=$(sed -n 's/^Title=//p' "$HHP" | tr -d '\r')
 # A sanitizer build keeps the options its test run set. The program runs here

@@ -204,30 +204,46 @@ class XSession:
         wm_check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
         root = self.x.screen().root
         wait_for("openbox", lambda: root.get_full_property(wm_check, X.AnyPropertyType), 15)
-        # openbox names itself before its event loop runs; a window mapped in
-        # between may be left unmanaged and unmapped. Ready is when it frames
-        # one (asked again now and then, in case it missed the first request).
-        probe = root.create_window(0, 0, 16, 16, 0, self.x.screen().root_depth)
-        asked = [0.0]
+        wait_for_wm(self.x, 30)
 
-        def framed():
-            if probe.query_tree().parent != root:
-                return True
-            if time.monotonic() - asked[0] > 0.5:
-                probe.unmap()
-                probe.map()
-                self.x.flush()
-                asked[0] = time.monotonic()
-            return False
 
-        wait_for("openbox to manage a window", framed, 15)
-        probe.destroy()
-        self.x.sync()
+def wait_for_wm(x, timeout):
+    """Waits until the window manager frames a window of its own.
+
+    openbox names itself before its event loop runs; a window mapped in between
+    may be left unmanaged and unmapped. The probe is asked for again now and
+    then, in case the manager missed the first request.
+    """
+    root = x.screen().root
+    probe = root.create_window(0, 0, 16, 16, 0, x.screen().root_depth)
+    asked = [0.0]
+
+    def framed():
+        if probe.query_tree().parent != root:
+            return True
+        if time.monotonic() - asked[0] > 0.5:
+            probe.unmap()
+            probe.map()
+            x.flush()
+            asked[0] = time.monotonic()
+        return False
+
+    wait_for("the window manager to manage a window", framed, timeout)
+    probe.destroy()
+    x.sync()
 
 
 if __name__ == "__main__":
-    # For the shell scripts: xsession.py --owns NUMBER PID exits 0 when display NUMBER is that server's.
+    # For the shell scripts: --owns NUMBER PID exits 0 when display NUMBER is that
+    # server's; --wm-ready NUMBER once a window manager manages windows there.
     if len(sys.argv) == 4 and sys.argv[1] == "--owns":
         sys.exit(0 if owns_display(int(sys.argv[2]), int(sys.argv[3])) else 1)
-    print("usage: xsession.py --owns NUMBER PID", file=sys.stderr)
+    if len(sys.argv) == 3 and sys.argv[1] == "--wm-ready":
+        try:
+            wait_for_wm(xdisplay.Display(":" + sys.argv[2]), 30)
+        except Exception as e:  # no connection, or the manager never came
+            print(f"FAIL: {e}")
+            sys.exit(1)
+        sys.exit(0)
+    print("usage: xsession.py --owns NUMBER PID | --wm-ready NUMBER", file=sys.stderr)
     sys.exit(2)
