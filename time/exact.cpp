@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exact.h"
+
+#include <cmath>
+
+#include "breakdown.h"
+
+namespace tivaro {
+
+bool isExactSeconds(double seconds) {
+  return std::isfinite(seconds) && std::fabs(roundHalfEven(seconds)) < kExactSecondsLimit;
+}
+
+std::optional<double> decimalTextSeconds(TextView text, const Unit& u) {
+  const auto value = readNumber(text);
+  if (!value) return std::nullopt;
+  const double seconds = toSeconds(*value, u);
+  if (!std::isfinite(seconds)) return std::nullopt;
+  return roundHalfEven(seconds);
+}
+
+std::optional<Text> exactDecimalText(double value, const Unit& u, double seconds) {
+  if (!isExactSeconds(seconds)) return std::nullopt;
+  const double whole = roundHalfEven(seconds);
+  Text t = writeNumber(value);
+  if (decimalTextSeconds(t, u) == whole) return t;
+  // Within a hair of half a second the value rounds either way: that is the
+  // rounding of a fraction, not a second lost, and the writing rule's text stands.
+  if (std::fabs(std::fabs(seconds - whole) - 0.5) <= 1e-9 * std::fmax(1.0, std::fabs(seconds))) return t;
+  // 17 significant digits give the double itself back.
+  for (int digits = kWrittenDigits + 1; digits <= 17; ++digits) {
+    t = writeNumber(value, digits);
+    if (decimalTextSeconds(t, u) == whole) return t;
+  }
+  return std::nullopt;
+}
+
+bool breakdownReadsBack(double seconds) {
+  const BreakdownTexts b = breakdownTexts(seconds);
+  return composeSeconds(b.years, b.months, b.weeks, b.days, b.hhmmss) == seconds;
+}
+
+}  // namespace tivaro
