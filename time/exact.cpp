@@ -23,10 +23,12 @@ std::optional<Text> exactDecimalText(double value, const Unit& u, double seconds
   if (!isExactSeconds(seconds)) return std::nullopt;
   const double whole = roundHalfEven(seconds);
   Text t = writeNumber(value);
-  if (decimalTextSeconds(t, u) == whole) return t;
-  // Within a hair of half a second the value rounds either way: that is the
-  // rounding of a fraction, not a second lost, and the writing rule's text stands.
-  if (std::fabs(std::fabs(seconds - whole) - 0.5) <= 1e-9 * std::fmax(1.0, std::fabs(seconds))) return t;
+  const auto back = decimalTextSeconds(t, u);
+  if (back == whole) return t;
+  // A value a hair from half a second may read back as the other neighbour:
+  // that is the rounding of a fraction, not a second lost, and the writing
+  // rule's text stands.
+  if (back && std::fabs(*back - whole) == 1 && std::fabs(std::fabs(seconds - whole) - 0.5) <= 1e-6) return t;
   // 17 significant digits give the double itself back.
   for (int digits = kWrittenDigits + 1; digits <= 17; ++digits) {
     t = writeNumber(value, digits);
