@@ -6,6 +6,14 @@
 #include "breakdown.h"
 
 namespace tivaro {
+namespace {
+
+// How far beside the value a text that reads back may lie, in units in the
+// last place: far enough for the rounding of four factors, near enough to
+// change the value in the unit only past its 14th digit.
+constexpr int kNeighbours = 64;
+
+}  // namespace
 
 bool isExactSeconds(double seconds) {
   return std::isfinite(seconds) && std::fabs(roundHalfEven(seconds)) < kExactSecondsLimit;
@@ -33,6 +41,18 @@ std::optional<Text> exactDecimalText(double value, const Unit& u, double seconds
   for (int digits = kWrittenDigits + 1; digits <= 17; ++digits) {
     t = writeNumber(value, digits);
     if (decimalTextSeconds(t, u) == whole) return t;
+  }
+  // Where the conversion into the unit and back misses the second, a value a
+  // few units in the last place beside it does not: the text is then exact
+  // to 14 digits in the unit and to the second in seconds.
+  double down = value, up = value;
+  for (int k = 0; k < kNeighbours; ++k) {
+    down = std::nextafter(down, -HUGE_VAL);
+    up = std::nextafter(up, HUGE_VAL);
+    for (double v : {down, up}) {
+      t = writeNumber(v, 17);
+      if (decimalTextSeconds(t, u) == whole) return t;
+    }
   }
   return std::nullopt;
 }

@@ -17,9 +17,10 @@ bool isExactSeconds(double seconds);
 
 // The decimal field's text for `value`, which stands for `seconds` in `u`: the
 // writing rule's, or, where its 15 digits do not read back to the same whole
-// seconds, the fewest more digits that do. No text for seconds beyond the
-// limit, nor where no text does (near the limit the conversion into the unit
-// and back is itself off by a second or more).
+// seconds, the fewest more digits that do, else 17 digits of a value a few
+// units in the last place beside it. No text for seconds beyond the limit,
+// nor where no text does (close below the limit, where one unit in the last
+// place of the value is a second or more).
 std::optional<Text> exactDecimalText(double value, const Unit& u, double seconds);
 
 // The whole seconds a decimal text in `u` stands for, as an operand is read.

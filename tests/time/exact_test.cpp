@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "time/breakdown.h"
 
 using namespace tivaro;
@@ -36,6 +39,26 @@ TEST(Exact, DecimalTextReadsBackToTheSecond) {
     EXPECT_EQ(toUtf8(*text), c.text) << c.seconds << " in " << u.name;
     if (c.seconds != 2.5) {
       EXPECT_EQ(decimalTextSeconds(*text, u), roundHalfEven(c.seconds)) << c.text;
+    }
+  }
+}
+
+// Far below the limit every value has a text in every unit, also where the
+// conversion into the unit and back misses its whole second.
+TEST(Exact, EveryUnitHoldsValuesUpTo2Pow50) {
+  std::vector<double> seconds = {900719925490995.375};  // stepped through every unit from 900719925490995
+  for (double s = 1; s < 1125899906842624.0; s = s * 3.7 + 0.38) seconds.push_back(s);
+  for (double s : seconds) {
+    for (const Unit& u : unitTable()) {
+      // As the field step writes it (the division chain) and as the unit step does (one division).
+      for (double value : {fromSeconds(s, u), s / u.factor}) {
+        if (u.id == UnitId::Second) value = roundHalfEven(s);
+        const auto text = exactDecimalText(value, u, s);
+        ASSERT_TRUE(text) << s << " in " << u.name;
+        if (std::fabs(std::fabs(s - std::trunc(s)) - 0.5) > 1e-6) {
+          EXPECT_EQ(decimalTextSeconds(*text, u), roundHalfEven(s)) << toUtf8(*text) << " in " << u.name;
+        }
+      }
     }
   }
 }
