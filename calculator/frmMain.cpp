@@ -5,6 +5,7 @@
 
 #include "time/breakdown.h"
 #include "time/durationtext.h"
+#include "time/exact.h"
 #include "time/units.h"
 
 namespace tivaro {
@@ -26,6 +27,15 @@ TextView trimmed(TextView t) {
   return t;
 }
 
+// Typing stops at this many characters in a field. It is the writing rule's
+// text for one second in years, "3,17097919837646E-08": 15 digits with a
+// two-digit exponent, the longest text it writes for the small values the
+// units give. Any whole number of seconds below 2^53 (16 digits) and any
+// count of years that fits (9 digits) can still be typed whole, so the limit
+// never stops a value the program takes; a longer one is refused at the next
+// read as too large.
+constexpr std::size_t kMaxEntryLength = 20;
+
 // A number in exponent form cannot be edited character by character: cutting
 // or extending its exponent changes the value by orders of magnitude.
 bool isExponentForm(TextView t) { return t.find_first_of(u"Ee") != TextView::npos; }
@@ -46,6 +56,12 @@ Ctl frmMain::inputField() {
 void frmMain::warn(const char16_t* text) {
   render();
   view_.MsgBox(text, kWarningTitle);
+}
+
+bool frmMain::exact(double seconds) {
+  if (isExactSeconds(seconds)) return true;
+  warn(kTooLarge);
+  return false;
 }
 
 help& frmMain::helper() {
@@ -111,6 +127,7 @@ void frmMain::btnLetter_Click(std::int16_t Index) {
   Text text = state_.text(field);
   if (isExponentForm(text)) text = zeroTextOf(field);
   if ((text == kZeroText && field != Ctl::lblHhmmss) || text == kZeroTime) text.clear();
+  if (text.size() >= kMaxEntryLength) return;
   pressFlash(*button, [&] {
     text.push_back(static_cast<char16_t>(u'0' + Index));
     state_.setText(field, text);
@@ -124,13 +141,14 @@ void frmMain::btnDecimalpoint_Click() {
   const Ctl field = inputField();
   Text text = state_.text(field);
   if (isExponentForm(text)) text = zeroTextOf(field);
+  if (text.size() >= kMaxEntryLength) return;
   pressFlash(Ctl::btnDecimalpoint, [&] { state_.setText(field, text + u","); });
   moveFocusToSum();
 }
 
 void frmMain::btnDoublepoint_Click() {
   const Step step(*this);
-  if (state_.showsNegative()) return;
+  if (state_.showsNegative() || state_.text(Ctl::lblHhmmss).size() >= kMaxEntryLength) return;
   pressFlash(Ctl::btnDoublepoint, [&] { state_.setText(Ctl::lblHhmmss, state_.text(Ctl::lblHhmmss) + u":"); });
 }
 
@@ -190,7 +208,7 @@ std::optional<double> frmMain::decimalFieldSeconds(const Unit& u) {
     return std::nullopt;
   }
   const double seconds = toSeconds(*value, u);
-  if (!std::isfinite(seconds)) return std::nullopt;
+  if (!std::isfinite(seconds) || !exact(seconds)) return std::nullopt;
   return seconds;
 }
 
@@ -201,11 +219,18 @@ void frmMain::btnUnit_Click() {
   if (!u) return;
   const auto seconds = decimalFieldSeconds(*u);
   if (!seconds) return;
+  const WindowState before = state_;
   state_.dblSeconds = *seconds;
   calc().caculateHHmmss(roundHalfEven(state_.dblSeconds));
   if (state_.blnDisplaychange != kFalse) return;
   const double shown = switchUnit(u->next, state_.dblSeconds);
-  state_.setText(Ctl::lblInputDecimal, writeNumber(shown));
+  const auto text = exactDecimalText(shown, unit(u->next), state_.dblSeconds);
+  if (!text) {
+    state_ = before;
+    warn(kTooLarge);
+    return;
+  }
+  state_.setText(Ctl::lblInputDecimal, *text);
 }
 
 void frmMain::btnTab_Click() {
@@ -242,10 +267,17 @@ void frmMain::btnTab_Click() {
         return;
       }
       const auto seconds = calc().fieldsinseconds();
-      if (!seconds) return;
+      if (!seconds || !exact(*seconds)) return;
+      const Unit* u = state_.unit();
+      const auto text =
+          u ? exactDecimalText(calc().caculateDecimal(*seconds, state_.strUniton), *u, *seconds) : Text(kZeroText);
+      if (!text) {
+        warn(kTooLarge);
+        return;
+      }
       state_.input = Ctl::lblInputDecimal;
       state_.dblSeconds = *seconds;
-      state_.setText(Ctl::lblInputDecimal, writeNumber(calc().caculateDecimal(state_.dblSeconds, state_.strUniton)));
+      state_.setText(Ctl::lblInputDecimal, *text);
       // Back in the decimal field the comma is open whatever the unit.
       calc().Keylock(kDecimalUnitPattern);
       return;
@@ -265,7 +297,7 @@ std::optional<frmMain::Operand> frmMain::readOperand() {
       return std::nullopt;
     }
     const auto seconds = calc().fieldsinseconds();
-    if (!seconds) return std::nullopt;
+    if (!seconds || !exact(*seconds)) return std::nullopt;
     return Operand{*seconds, field, true};
   }
   if (calc().Decimalpointcontrol(state_.text(Ctl::lblInputDecimal)) != kTrue) {
@@ -273,17 +305,17 @@ std::optional<frmMain::Operand> frmMain::readOperand() {
     return std::nullopt;
   }
   const auto seconds = calc().caculateseconds2(field, state_.strUniton);
-  if (!seconds) return std::nullopt;
+  if (!seconds || !exact(*seconds)) return std::nullopt;
   return Operand{*seconds, field, false};
 }
 
-std::optional<double> frmMain::applyPending(double v) const {
+std::optional<double> frmMain::applyPending(double v) {
   double result = v;
   if (state_.pending == Operator::Plus)
     result = v + state_.dblSeconds1;
   else if (state_.pending == Operator::Minus)
     result = state_.dblSeconds1 - v;
-  if (!std::isfinite(result)) return std::nullopt;
+  if (!exact(result)) return std::nullopt;
   return result;
 }
 
@@ -304,6 +336,7 @@ void frmMain::btnOperat_Click(std::int16_t Index) {
 
 void frmMain::btnSum_Click() {
   const Step step(*this, Recorded::Sum);
+  const WindowState before = state_;
   const auto operand = readOperand();
   if (!operand) return;
   const auto accumulator = applyPending(operand->seconds);
@@ -315,10 +348,18 @@ void frmMain::btnSum_Click() {
     calc().Keylock(kNegativeResultPattern);
     return;
   }
+  // The result in the current unit: a text that reads back to it, or nothing changes.
   state_.pending = Operator::None;
   state_.blnDisplaychange = kTrue;
-  if (const Unit* u = state_.unit())
-    state_.setText(Ctl::lblInputDecimal, writeNumber(switchUnit(u->id, state_.dblSeconds1)));
+  if (const Unit* u = state_.unit()) {
+    const auto text = exactDecimalText(switchUnit(u->id, state_.dblSeconds1), *u, state_.dblSeconds1);
+    if (!text) {
+      state_ = before;
+      warn(kTooLarge);
+      return;
+    }
+    state_.setText(Ctl::lblInputDecimal, *text);
+  }
   state_.blnDisplaychange = kFalse;
   calc().caculateHHmmss(state_.dblSeconds1);
 }
@@ -339,21 +380,35 @@ void frmMain::mnueditpaste_Click() {
     warn(kClipboardNoAnswer);
     return;
   }
-  pasteText(clip);
+  // Pasted as if typed: Enter then gives the result.
+  if (pasteText(clip)) moveFocusToSum();
 }
 
-void frmMain::pasteText(TextView clip) {
+bool frmMain::pasteText(TextView clip) {
   const Ctl field = inputField();
   const TextView text = trimmed(clip);
-  if (text.size() > kMaxPasteLength) return;
+  if (text.size() > kMaxPasteLength) return false;
   if (field == Ctl::lblHhmmss) {
-    if (calc().IsTime(Text(text)) != kTrue) return;
+    if (calc().IsTime(Text(text)) != kTrue) return false;
   } else {
-    if (!isNumeric(text)) return;
+    if (!isNumeric(text)) return false;
     // Whole seconds take no comma, in the count fields neither.
-    if (state_.strUniton == unit(UnitId::Second).code && text.find(u',') != TextView::npos) return;
+    if (state_.strUniton == unit(UnitId::Second).code && text.find(u',') != TextView::npos) return false;
+    // A number the field reads as 2^53 seconds or more is refused now, not
+    // at the next step.
+    const auto counted = countFieldUnit(field);
+    const Unit* u = counted ? &unit(*counted) : state_.unit();
+    if (u) {
+      const auto seconds = decimalTextSeconds(text, *u);
+      if (!seconds) {  // a number whose product with the unit overflows
+        warn(kTooLarge);
+        return false;
+      }
+      if (!exact(*seconds)) return false;
+    }
   }
   state_.setText(field, text);
+  return true;
 }
 
 void frmMain::mnueditpasteduration_Click() {
@@ -368,17 +423,21 @@ void frmMain::mnueditpasteduration_Click() {
     warn(kClipboardNoAnswer);
     return;
   }
-  const auto seconds = parseDuration(clip, *u);
+  bool tooLarge = false;
+  const auto seconds = parseDuration(clip, *u, &tooLarge);
   if (!seconds) {
-    warn(kNotADuration);
+    warn(tooLarge ? kTooLarge : kNotADuration);
     return;
   }
   // Written as the program writes these fields itself, so the next step reads
-  // the value back as if it had been typed.
-  if (isTimeField(field))
+  // the value back as if it had been typed; the reading made sure it does.
+  if (isTimeField(field)) {
     calc().caculateHHmmss(*seconds);
-  else
-    state_.setText(Ctl::lblInputDecimal, writeNumber(fromSeconds(*seconds, *u)));
+  } else {
+    const double value = fromSeconds(*seconds, *u);
+    state_.setText(Ctl::lblInputDecimal, exactDecimalText(value, *u, *seconds).value_or(writeNumber(value)));
+  }
+  moveFocusToSum();
 }
 
 // ---- help and information ---------------------------------------------------

@@ -88,13 +88,16 @@ class frmMain {
   // lets the user see the window (a message box, another window, the focus).
   void render() { tivaro::render(view_, shown_, state_); }
   void warn(const char16_t* text);
+  // True for seconds the window holds to the second; otherwise warns.
+  bool exact(double seconds);
   std::optional<Operand> readOperand();
-  std::optional<double> applyPending(double operand) const;
+  std::optional<double> applyPending(double operand);
   std::optional<double> decimalFieldSeconds(const Unit& u);
   double switchUnit(UnitId id, double seconds);
   void pressFlash(Ctl button, auto&& edit);
   void moveFocusToSum();
-  void pasteText(TextView clip);
+  // True when the text went into the input field.
+  bool pasteText(TextView clip);
 
   // Marks a user operation. The outermost one records: after it, an undo
   // step and the history lines, if the state differs from before.

@@ -8,6 +8,7 @@ inline constexpr char16_t kNegativeTime[] = u"Negative Zeit";
 inline constexpr char16_t kNotATime[] = u"Dies ist keine Uhrzeit !";
 inline constexpr char16_t kTooManyCommas[] = u"Dies sind zu viele Kommas !";
 inline constexpr char16_t kNotADuration[] = u"Dies ist keine Dauer !";
+inline constexpr char16_t kTooLarge[] = u"Dieser Wert ist zu groß !";
 inline constexpr char16_t kWarningTitle[] = u"Warnung";
 inline constexpr char16_t kClipboardNoAnswer[] = u"Die Zwischenablage antwortet nicht !";
 inline constexpr char16_t kOperatorPlus[] = u"Plus";

@@ -6,6 +6,7 @@
 
 #include "frmMain.h"
 #include "time/breakdown.h"
+#include "time/exact.h"
 
 namespace tivaro {
 
@@ -72,9 +73,12 @@ void frmMain::historyPaste(std::size_t line) {
   Text text;
   if (field == Ctl::lblInputDecimal) {
     if (const Unit* u = state_.unit())
-      text = writeNumber(u->id == UnitId::Second ? roundHalfEven(*seconds) : fromSeconds(*seconds, *u));
+      text =
+          exactDecimalText(u->id == UnitId::Second ? roundHalfEven(*seconds) : fromSeconds(*seconds, *u), *u, *seconds)
+              .value_or(Text());
   } else if (const auto counted = countFieldUnit(field)) {
-    text = writeNumber(fromSeconds(*seconds, unit(*counted)));
+    const Unit& u = unit(*counted);
+    text = exactDecimalText(fromSeconds(*seconds, u), u, *seconds).value_or(Text());
   } else if (const double whole = roundHalfEven(*seconds); whole < unit(UnitId::Day).factor) {
     text = breakdownTexts(whole).hhmmss;
   }

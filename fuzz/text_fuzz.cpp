@@ -75,7 +75,8 @@ void roundTrip(double v) {
   // have fewer digits of their own.
   if (std::fabs(*back - v) > 1e-14 * std::fabs(v) && std::fabs(v) > 1e-300)
     fail("written text reads back to another value", v, t);
-  if (v == std::trunc(v) && std::fabs(v) < 1e15 && *back != v) fail("whole value not written exactly", v, t);
+  if (v == std::trunc(v) && std::fabs(v) < 9007199254740992.0 && *back != v)
+    fail("whole value not written exactly", v, t);
 }
 
 void breakdownBack(double seconds) {

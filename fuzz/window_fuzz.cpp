@@ -201,6 +201,26 @@ std::optional<double> refNumber(TextView t) {
 constexpr double kLength[] = {1, 60, 3600, 86400, 604800, 2592000, 31536000};  // ss mm hh DD WW MM YY
 double length(UnitId u) { return kLength[static_cast<std::size_t>(u)]; }
 
+// From 2^53 on a double has no odd whole numbers: no value is held to the second.
+constexpr double kExact = 9007199254740992.0;
+
+// The seconds a field's text stands for (the decimal field in the unit, a
+// count field in its own), infinite where the product overflows; 0 for the
+// time text and for what does not read.
+double shownSeconds(const State& s, Ctl c) {
+  if (c == Ctl::lblHhmmss) return 0;
+  const auto n = refNumber(s.d.caption[ix(c)]);
+  if (!n) return 0;
+  const std::pair<Ctl, UnitId> units[] = {{Ctl::lblInputDecimal, s.v.unit() ? s.v.unit()->id : UnitId::Second},
+                                          {Ctl::lblYears, UnitId::Year},
+                                          {Ctl::lblMonths, UnitId::Month},
+                                          {Ctl::lblWeeks, UnitId::Week},
+                                          {Ctl::lblDays, UnitId::Day}};
+  for (auto [f, u] : units)
+    if (f == c) return std::fabs(*n * length(u));
+  return 0;
+}
+
 // A value with the size of what it was summed from, for the tolerance, and
 // the seconds its rounding may be off by.
 struct Val {
@@ -294,6 +314,20 @@ class Reference {
     return Val{rounded ? std::nearbyint(s) : s, std::fabs(s)};
   }
 
+  // From the limit on a read or result is refused with its warning. Close
+  // below it the conversions into a unit and back may miss a second, and the
+  // program refuses that too; the reference predicts neither there.
+  bool tooLarge(double seconds) {
+    const double m = std::fabs(seconds);
+    if (m >= kExact * (1 + 1e-12)) {
+      expect.unchanged = true;
+      expect.warning = kTooLarge;
+      return true;
+    }
+    if (m >= kExact / 8) expect.unknown = true;
+    return false;
+  }
+
   // The negative result stands until "CE": nothing reads, moves or edits it.
   bool negative(const Display& d) const { return d.caption[ix(input)] == kNegativeTime; }
 
@@ -307,7 +341,7 @@ class Reference {
   void unitStep(const Display& d, bool insideTab) {
     if (negative(d)) return;
     const auto s = decimalOperand(d, false);
-    if (!s) return;
+    if (!s || tooLarge(s->v)) return;
     expect.changes = true;
     operand = s->v;
     wholeFields(std::nearbyint(s->v));
@@ -322,12 +356,14 @@ class Reference {
   void tab(const Display& d) {
     if (negative(d)) return;
     switch (input) {
-      case Ctl::lblInputDecimal:
-        if (!decimalOperand(d, false)) return;
+      case Ctl::lblInputDecimal: {
+        const auto s = decimalOperand(d, false);
+        if (!s || tooLarge(s->v)) return;
         input = Ctl::lblYears;
         lock = Lock::CountField;
         unitStep(d, true);
         return;
+      }
       case Ctl::lblYears:
         input = Ctl::lblMonths;
         lock = Lock::CountField;
@@ -347,7 +383,7 @@ class Reference {
       default: {
         const auto s = refFields(d);
         if (s && !(s->scale < kEdge)) expect.unknown = true;
-        if (!s || !std::isfinite(s->v)) return;
+        if (!s || !std::isfinite(s->v) || tooLarge(s->v)) return;
         expect.changes = true;
         input = Ctl::lblInputDecimal;
         lock = Lock::DecimalUnit;
@@ -369,12 +405,12 @@ class Reference {
     } else {
       x = decimalOperand(d, true);
     }
-    if (!x) return std::nullopt;
+    if (!x || tooLarge(x->v)) return std::nullopt;
     Val r = *x;
     if (pending == Op::Plus) r = {x->v + acc, x->scale + std::fabs(acc)};
     if (pending == Op::Minus) r = {acc - x->v, x->scale + std::fabs(acc)};
     if (!(r.scale < kEdge)) expect.unknown = true;
-    if (!std::isfinite(r.v)) return std::nullopt;
+    if (!std::isfinite(r.v) || tooLarge(r.v)) return std::nullopt;
     expect.changes = true;
     expect.tolerance = tol(r.scale) + 1;  // the program rounds the operand by its own product
     operand = x->v;
@@ -408,10 +444,11 @@ class Reference {
       expect.unchanged = true;
       return;
     }
-    const auto seconds = parseDuration(clip, unit(unitId));
+    bool large = false;
+    const auto seconds = parseDuration(clip, unit(unitId), &large);
     if (!seconds) {
       expect.unchanged = true;
-      expect.warning = kNotADuration;
+      expect.warning = large ? kTooLarge : kNotADuration;
       return;
     }
     expect.tolerance = tol(*seconds);
@@ -517,9 +554,69 @@ class Run {
     return target;
   }
 
+  // After a step that wrote the decimal field and the breakdown from one value
+  // (the unit step, a result, the field step into or out of the time fields),
+  // both read back to the same whole seconds; and for a result x, x + 1 s - x
+  // gives 1 s.
+  void checkExact(int step, const State& before, const State& s) {
+    if (!view.messages.empty() || s == before) return;
+    const bool fromDecimal =
+        action == Action::Unit || (action == Action::Tab && before.v.input == Ctl::lblInputDecimal);
+    const bool toDecimal = action == Action::Tab && before.v.input == Ctl::lblHhmmss;
+    const bool result = action == Action::Sum && s.v.dblSeconds1 >= 0 && !s.v.showsNegative();
+    if (!fromDecimal && !toDecimal && !result) return;
+    const auto decimal = refNumber(s.d.caption[ix(Ctl::lblInputDecimal)]);
+    const auto fields = refFields(s.d);
+    if (!decimal || !fields || *decimal < 0 || !s.v.unit()) return;
+    // Read as an operand is: times the unit's factor chain, left to right.
+    constexpr double kChains[][4] = {{1, 1, 1, 1},    {60, 1, 1, 1},    {60, 60, 1, 1},   {24, 60, 60, 1},
+                                     {7, 24, 60, 60}, {30, 24, 60, 60}, {365, 24, 60, 60}};
+    double seconds = *decimal;
+    for (double f : kChains[static_cast<std::size_t>(s.v.unit()->id)]) seconds *= f;
+    const double back = std::nearbyint(seconds);
+    // Within rounding of a half second the two may round apart.
+    const bool half = std::fabs(std::fabs(seconds - std::trunc(seconds)) - 0.5) <= 1e-6;
+    if (back != fields->v && !((half || fields->slack > 0) && std::fabs(back - fields->v) <= 1))
+      fail(step, "the decimal field and the breakdown read back to different seconds", s);
+    if (result) plusOneMinus(step, s.v.dblSeconds1, s);
+  }
+
+  // In a window of its own, in seconds: x + 1 = shows one second more than x
+  // in both forms, or refuses it as too large; then - x = shows 1 s.
+  static void plusOneMinus(int step, double x, const State& s) {
+    MemoryView v;
+    frmMain f(v);
+    f.Activate();
+    // In plain digits: the comma of an exponent form is refused in seconds.
+    const Text digits = fromUtf8(std::to_string(static_cast<long long>(x)));
+    v.clipboard = digits;
+    f.mnueditpaste_Click();
+    f.btnOperat_Click(1);
+    f.btnLetter_Click(1);
+    f.btnSum_Click();
+    if (x + 1 >= kExact) {
+      if (v.messages.size() != 1 || v.messages.front().text != kTooLarge)
+        fail(step, "x + 1 s from 2^53 on not refused as too large", s);
+      return;
+    }
+    auto shows = [&](double want) {
+      const auto d = refNumber(v.d.caption[ix(Ctl::lblInputDecimal)]);
+      const auto t = refFields(v.d);
+      return v.messages.empty() && d == want && t && t->v == want;
+    };
+    if (!shows(x + 1)) fail(step, "x + 1 s does not show one second more than x", s);
+    f.btnOperat_Click(2);
+    v.clipboard = digits;
+    f.mnueditpaste_Click();
+    f.btnSum_Click();
+    if (!shows(1)) fail(step, "x + 1 s - x is not 1 s", s);
+    f.Unload();
+  }
+
   // The reference's prediction for the operation just run, against what the program did.
   void checkReference(int step, const State& before) {
     const State s = state();
+    checkExact(step, before, s);
     if (trace)
       std::fprintf(stderr, "step %d action %d: \"%s\" -> \"%s\" time \"%s\" op \"%s\" %.17g %.17g\n", step,
                    static_cast<int>(action), toUtf8(before.d.caption[ix(Ctl::lblInputDecimal)]).c_str(),
@@ -611,9 +708,23 @@ class Run {
         acceptable = refTime(text).has_value();
       else if (acceptable)
         acceptable = refNumber(text) && !(ref.unitId == UnitId::Second && text.find(u',') != TextView::npos);
+      // A number the field reads as 2^53 seconds or more: refused with its warning.
+      bool large = false, edge = false;
+      if (acceptable && input != Ctl::lblHhmmss) {
+        State pasted = before;
+        pasted.d.caption[ix(input)] = Text(text);
+        const double seconds = shownSeconds(pasted, input);
+        large = !(seconds < kExact * (1 + 1e-12));
+        edge = !large && seconds >= kExact * (1 - 1e-12);
+      }
       const Text& now = s.d.caption[ix(input)];
-      if (acceptable && now != text) broken("reference: paste refused an acceptable text");
-      if (!acceptable && now != before.d.caption[ix(input)]) broken("reference: paste took a text it should refuse");
+      if (!edge) {
+        if (acceptable && !large && now != text) broken("reference: paste refused an acceptable text");
+        if ((!acceptable || large) && now != before.d.caption[ix(input)])
+          broken("reference: paste took a text it should refuse");
+        if (large != (view.messages.size() == 1 && view.messages.front().text == kTooLarge))
+          broken("reference: a paste too large without its warning, or the warning without one");
+      }
     }
     resync();
   }
@@ -645,10 +756,19 @@ class Run {
     auto broken = [&](const char* what) { fail(step, what, s); };
 
     // The view throws, and so ends the run, when the focus goes to a disabled button.
+    const bool reads = k == Kind::Numbers || k == Kind::Paste || k == Kind::PasteDuration;
     for (const auto& m : view.messages)
       if (m.title != u"Warnung" ||
-          (m.text != kNotATime && m.text != kTooManyCommas && (k != Kind::PasteDuration || m.text != kNotADuration)))
+          (m.text != kNotATime && m.text != kTooManyCommas && (k != Kind::PasteDuration || m.text != kNotADuration) &&
+           (!reads || m.text != kTooLarge)))
         broken("a message other than the warnings of the operation");
+    // Whatever was typed, read, pasted or computed: the window holds no value
+    // it cannot hold to the second, and shows none it wrote itself.
+    if (!(std::fabs(s.v.dblSeconds) < kExact && std::fabs(s.v.dblSeconds1) < kExact))
+      broken("a seconds value of 2^53 or more held");
+    if (reads)
+      for (Ctl c : kFields)
+        if (view.written.test(ix(c)) && shownSeconds(s, c) >= kExact) broken("a value of 2^53 seconds or more shown");
     if (!std::isfinite(s.v.dblSeconds) || !std::isfinite(s.v.dblSeconds1)) broken("seconds value not finite");
     if (s.v.blnDisplaychange != kFalse) broken("blnDisplaychange left True");
     // The window shows the state, whatever ran; the checks below read either.

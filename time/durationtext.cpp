@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "breakdown.h"
+#include "exact.h"
 
 namespace tivaro {
 namespace {
@@ -254,20 +255,18 @@ class Reader {
   std::size_t i_ = 0;
 };
 
-// The value must survive being written into either kind of field and read
-// back: in the current unit by the writing rule, and as the breakdown.
+// Whole seconds the fields can show and read back to the second: in the
+// current unit as the decimal field writes them, and as the whole breakdown.
 bool fieldsCanHold(double seconds, const Unit& currentUnit) {
-  const auto back = readNumber(writeNumber(fromSeconds(seconds, currentUnit)));
-  if (!back || !std::isfinite(toSeconds(*back, currentUnit))) return false;
-  const BreakdownTexts b = breakdownTexts(seconds);
-  return composeSeconds(b.years, b.months, b.weeks, b.days, b.hhmmss).has_value();
+  const double value = currentUnit.id == UnitId::Second ? seconds : fromSeconds(seconds, currentUnit);
+  return exactDecimalText(value, currentUnit, seconds) && breakdownReadsBack(seconds);
 }
 
 }  // namespace
 
 namespace {
 
-std::optional<double> parseOne(TextView text, const Unit& currentUnit) {
+std::optional<double> parseOne(TextView text, const Unit& currentUnit, bool& tooLarge) {
   std::size_t first = 0, end = text.size();
   while (first < end && isBlank(text[first])) ++first;
   while (end > first && isBlank(text[end - 1])) --end;
@@ -278,29 +277,40 @@ std::optional<double> parseOne(TextView text, const Unit& currentUnit) {
 
   Reader r(lower);
   const auto seconds = lower.front() == u'p' ? r.iso() : r.sum(currentUnit);
-  if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return std::nullopt;
+  if (!seconds || !(*seconds >= 0)) return std::nullopt;
   const double whole = roundHalfEven(*seconds);
+  if (!isExactSeconds(whole)) {  // an infinite product included
+    tooLarge = true;
+    return std::nullopt;
+  }
   if (!fieldsCanHold(whole, currentUnit)) return std::nullopt;
   return whole;
 }
 
-}  // namespace
-
-std::optional<double> parseDuration(TextView text, const Unit& currentUnit) {
+// A result line of the history: "= <value> <unit>  |  <breakdown>". Both
+// halves must read, to the same seconds.
+std::optional<double> parseText(TextView text, const Unit& currentUnit, bool& tooLarge) {
   if (text.size() > kMaxDurationTextLength) return std::nullopt;
-  // A result line of the history: "= <value> <unit>  |  <breakdown>". Both
-  // forms must read; the breakdown counts, since the decimal text is rounded
-  // to 15 digits and the breakdown is exact.
   std::size_t first = 0;
   while (first < text.size() && isBlank(text[first])) ++first;
   if (first < text.size() && text[first] == u'=') text.remove_prefix(first + 1);
   const std::size_t bar = text.find(u'|');
-  if (bar == TextView::npos) return parseOne(text, currentUnit);
+  if (bar == TextView::npos) return parseOne(text, currentUnit, tooLarge);
   if (text.find(u'|', bar + 1) != TextView::npos) return std::nullopt;
-  const auto decimal = parseOne(text.substr(0, bar), currentUnit);
-  const auto breakdown = parseOne(text.substr(bar + 1), currentUnit);
-  if (!decimal || !breakdown) return std::nullopt;
+  const auto decimal = parseOne(text.substr(0, bar), currentUnit, tooLarge);
+  const auto breakdown = parseOne(text.substr(bar + 1), currentUnit, tooLarge);
+  // Two halves that disagree say nothing for sure.
+  if (!decimal || !breakdown || *decimal != *breakdown) return std::nullopt;
   return breakdown;
+}
+
+}  // namespace
+
+std::optional<double> parseDuration(TextView text, const Unit& currentUnit, bool* tooLarge) {
+  bool large = false;
+  const auto seconds = parseText(text, currentUnit, large);
+  if (tooLarge) *tooLarge = !seconds && large;
+  return seconds;
 }
 
 }  // namespace tivaro

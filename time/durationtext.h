@@ -29,13 +29,15 @@ inline constexpr std::size_t kMaxDurationTextLength = 256;
 // - ISO 8601 P[nY][nM][nW][nD][T[nH][nM][nS]], where M before T is a month;
 // - a plain number, read in `currentUnit`, exponent form included;
 // - a result line of the history, "= 2 Stunden  |  0 Jahre 0 Monate 0 Wochen
-//   0 Tage 02:00:00": both sides must read, the breakdown after the bar counts.
+//   0 Tage 02:00:00": both sides must read, to the same seconds.
 //
 // Refused: an empty text, more than kMaxDurationTextLength characters, a
 // number with both "," and ".", a point that could group thousands ("1.500",
 // "12.000": 1 to 3 digits not starting with 0, then exactly 3), any minus
-// sign before a number, a value that the fields could not show and read back
-// (not finite in the current unit or in the breakdown), and anything else.
-std::optional<double> parseDuration(TextView text, const Unit& currentUnit);
+// sign before a number, a value of 2^53 seconds or more (then `tooLarge`, if
+// given, is set), a value that the decimal field in the current unit or the
+// breakdown could not show and read back to the same whole seconds, and
+// anything else.
+std::optional<double> parseDuration(TextView text, const Unit& currentUnit, bool* tooLarge = nullptr);
 
 }  // namespace tivaro

@@ -10,8 +10,6 @@
 namespace tivaro {
 namespace {
 
-constexpr int kSignificantDigits = 15;
-
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 void appendAscii(Text& out, std::string_view s) { out.append(s.begin(), s.end()); }
@@ -19,12 +17,21 @@ void appendAscii(Text& out, std::string_view s) { out.append(s.begin(), s.end())
 }  // namespace
 
 Text writeNumber(double value) {
+  Text t = writeNumber(value, kWrittenDigits);
+  // Every whole number below 2^53 is a double; 16 digits hold the rest.
+  if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0 && readNumber(t) != value)
+    t = writeNumber(value, kWrittenDigits + 1);
+  return t;
+}
+
+Text writeNumber(double value, int significantDigits) {
+  const int significant = std::clamp(significantDigits, kWrittenDigits, 17);
   if (!std::isfinite(value)) return Text();  // callers never show such a value
   if (value == 0) return u"0";               // also negative zero
 
-  // d.dddddddddddddde±XX: 15 significant digits, rounded to nearest.
+  // d.dddddddddddddde±XX: the significant digits, rounded to nearest.
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kSignificantDigits - 1);
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, significant - 1);
   std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
   double back = 0;
   if (std::from_chars(buf, res.ptr, back).ec != std::errc()) {
@@ -33,7 +40,8 @@ Text writeNumber(double value) {
     res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 16);
     std::string cut(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t e = cut.find('e');
-    cut.erase(cut.find('.') + kSignificantDigits, e - (cut.find('.') + kSignificantDigits));
+    const std::size_t keep = cut.find('.') + static_cast<std::size_t>(significant);
+    cut.erase(keep, e - keep);
     std::copy(cut.begin(), cut.end(), buf);
     sci = std::string_view(buf, cut.size());
   }
@@ -50,7 +58,7 @@ Text writeNumber(double value) {
   Text out;
   if (negative) out.push_back(u'-');
   const int n = static_cast<int>(digits.size());
-  if (exponent >= -4 && exponent < kSignificantDigits) {  // plain form
+  if (exponent >= -4 && exponent < significant) {  // plain form
     if (exponent < 0) {
       appendAscii(out, "0,");
       out.append(static_cast<std::size_t>(-exponent - 1), u'0');

@@ -11,10 +11,18 @@ namespace tivaro {
 using Text = std::u16string;
 using TextView = std::u16string_view;
 
+// The significant digits of the writing rule.
+inline constexpr int kWrittenDigits = 15;
+
 // Writing rule: at most 15 significant digits, comma as separator, plain form
 // for whole values below 1e15, exponent form ("3,17097919837646E-08") for very
-// large or very small magnitudes. Negative zero is written "0".
+// large or very small magnitudes. A whole value below 2^53 that 15 digits
+// cannot hold is written in all its digits, plain. Negative zero is written "0".
 Text writeNumber(double value);
+
+// The same with 15 to 17 significant digits, for a decimal text that must
+// read back to the second; plain form up to that many digits.
+Text writeNumber(double value, int significantDigits);
 
 // Reading rule: optional '-', digits with at most one ',' (",5" and "5," are
 // fine) and an optional E/e exponent. No blanks, no '+' in front, no point.

@@ -59,6 +59,7 @@ struct Calculator {
       return form.mnueditpasteduration_Click();
     }
     if (s.starts_with("key:")) return key(s.substr(4));
+    if (s == "Enter") return click(view.focus && view.Enabled(*view.focus) == kTrue ? *view.focus : Ctl::btnSum);
     for (auto [name, c] : kButtons)
       if (s == name) return click(c);
     for (char ch : s) {
@@ -95,8 +96,11 @@ struct Calculator {
     form.Form_KeyDown(code, shift);
   }
 
+  // A click focuses the button, as on the real window.
   void click(Ctl c) {
-    if (view.Enabled(c) == kTrue) form.click(c);
+    if (view.Enabled(c) != kTrue) return;
+    view.focus = c;
+    form.click(c);
   }
 
   std::string text(Ctl c) const { return toUtf8(view.Caption(c)); }
@@ -183,9 +187,8 @@ TEST(Entry, DigitAndCommaFlashAndMoveTheFocusToSum) {
                                                       {Ctl::btnDecimalpoint, k3DDarkShadow},
                                                       {Ctl::btnDecimalpoint, kButtonFace}};
   EXPECT_EQ(c.view.colorWrites, flashes);
-  c.view.focus.reset();
-  c.run("Tab*10 :");
-  EXPECT_FALSE(c.view.focus) << "the colon leaves the focus alone";
+  c.run("Tab*5 :");
+  EXPECT_EQ(c.view.focus, Ctl::btnDoublepoint) << "the colon leaves the focus on the button clicked";
 }
 
 TEST(Calculation, PlusResetsTheFieldsItReadFrom) {
@@ -471,7 +474,10 @@ TEST(Clipboard, PasteChecksTheTextForTheField) {
     const auto field = *c.inputField();
     const Text before = c.view.Caption(field);
     c.view.clipboard = fromUtf8(p.clip);
+    c.view.focus = Ctl::btnClear;
     c.form.mnueditpaste_Click();
+    // As after a typed digit, Enter then gives the result; a refusal moves nothing.
+    EXPECT_EQ(c.view.focus, p.pasted ? Ctl::btnSum : Ctl::btnClear) << p.setup << " / " << p.clip;
     std::string expected = p.pasted ? std::string(p.clip) : toUtf8(before);
     if (p.pasted) {
       const auto b = expected.find_first_not_of(" \t\r\n"), e = expected.find_last_not_of(" \t\r\n");
@@ -561,8 +567,8 @@ TEST(Calculation, CompositionAndEditingStayReadable) {
       {"paste:1E+15 5", "5", nullptr, "ss"},
       {"paste:1E+15 key:Back", "0", nullptr, "ss"},
       {"paste:1e5 <", "0", nullptr, "ss"},
-      {"Tab paste:1E+15 7", "0", "7|0|0|0|00:00:00", "ss"},
-      {"Tab paste:1E+15 key:Back", "0", "0|0|0|0|00:00:00", "ss"},
+      {"Tab paste:1E+8 7", "0", "7|0|0|0|00:00:00", "ss"},
+      {"Tab paste:1E+8 key:Back", "0", "0|0|0|0|00:00:00", "ss"},
       // Plain texts are still edited character by character.
       {"Einheit 1 2 , 5 < <", "12", nullptr, "mm"},
   };
@@ -868,7 +874,8 @@ TEST(History, ResultValueGoesIntoTheInputFieldAsAPaste) {
 
 TEST(PasteDuration, WritesOnlyWhatTypingWould) {
   // The decimal field: its own text only. A time field: those of the five
-  // fields whose text changes. Never a colour, the focus, the lock or a variable.
+  // fields whose text changes. Never a colour, the lock or a variable; the
+  // focus goes to "=", as after a typed digit.
   const struct {
     const char* setup;
     std::vector<Ctl> writes;
@@ -892,7 +899,7 @@ TEST(PasteDuration, WritesOnlyWhatTypingWould) {
     EXPECT_EQ(c.view.writes, p.writes) << p.setup;
     EXPECT_TRUE(c.view.colorWrites.empty()) << p.setup;
     EXPECT_TRUE(c.view.messages.empty()) << p.setup;
-    EXPECT_FALSE(c.view.focus) << p.setup;
+    EXPECT_EQ(c.view.focus, Ctl::btnSum) << p.setup;
     EXPECT_EQ(c.view.d.color, colors);
     EXPECT_EQ(c.view.d.enabled, enabled);
     EXPECT_EQ(c.view.d.visible, visible);
@@ -931,10 +938,12 @@ TEST(PasteDuration, RefusalsWarnOnceAndChangeNothing) {
     c.run("Einheit*2 1 + 2");
     const auto before = c.view.d;
     c.view.clipboard = clip;
+    c.view.focus = Ctl::btnClear;
     c.form.mnueditpasteduration_Click();
     ASSERT_EQ(c.view.messages.size(), 1u) << clip.size();
     EXPECT_EQ(c.view.messages[0], (Message{kNotADuration, kWarningTitle}));
     EXPECT_EQ(c.view.d, before);
+    EXPECT_EQ(c.view.focus, Ctl::btnClear) << "a refused paste moves no focus";
     EXPECT_EQ(c.form.state().strOperator(), u"Plus");
     EXPECT_EQ(c.form.dblSeconds1, 3600);
   }

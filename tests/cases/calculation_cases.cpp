@@ -90,6 +90,23 @@ constexpr std::array kCalculations = std::to_array<CalculationCase>({
     {"Tab*5 duration:25:00:00 =",       "90000",                  "0|0|0|1|01:00:00",   "ss", "lblHhmmss", "Einheit ,"},
     {"Tab*5 12:30:00 + duration:10_min =", "45600",               "0|0|0|0|12:40:00",   "ss", "lblHhmmss", "Einheit ,"},
     {"Einheit*2 1 + Tab duration:30_min =", "1,5",                "0|0|0|0|01:30:00",   "hh", "lblYears",  "Einheit : ,"},
+
+    // A paste that puts a value in leaves the focus on "=", as a digit does:
+    // Enter gives the result, not the button clicked before. A refused paste
+    // leaves the focus where it was.
+    {"Einheit*2 1 + C duration:30_min Enter", "1,5",              "0|0|0|0|01:30:00",   "hh", kDec,        ":"},
+    {"Einheit 1 + C paste:0,5 Enter",   "1,5",                    "0|0|0|0|00:01:30",   "mm", kDec,        ":"},
+    {"Tab*5 + CE duration:1:30 Enter",  "5400",                   "0|0|0|0|01:30:00",   "ss", kDec,        ": ,"},
+    {"90 + C paste:abc Enter",          "0",                      "0|0|0|0|00:00:00",   "ss", kDec,        ": ,"},
+
+    // Every whole second below 2^53 is held and shown exactly.
+    {"paste:9007199254740990 + 1 =",    "9007199254740991",       "285616414|8|3|3|07:36:31", "ss", kDec,  ": ,"},
+    {"paste:1234567890123456 + 1 =",    "1234567890123457",       "39147890|11|4|1|18:17:37", "ss", kDec,  ": ,"},
+    {"duration:1234567890123456_s Tab", "1234567890123456",       "39147890|11|4|1|18:17:36", "ss", "lblYears", nullptr},
+    {"paste:1234567890123456 + 1 = - paste:1234567890123456 =", "1", "0|0|0|0|00:00:01", "ss", kDec,        ": ,"},
+    // Typing stops at 20 characters.
+    {"12345678901234567890123",         "12345678901234567890",   nullptr,              "ss", kDec,        nullptr},
+    {"Einheit 0,000000000000000000001",  "0,000000000000000000",   nullptr,              "mm", kDec,        nullptr},
 });
 
 constexpr std::array kWarnings = std::to_array<WarningCase>({
@@ -116,21 +133,33 @@ constexpr std::array kWarnings = std::to_array<WarningCase>({
     {"Einheit 7",                       "duration:1,5.0_h",         kNotADuration},
     {"Tab*5 12:30:00",                  "duration:-1_h",            kNotADuration},
     {"Tab 3",                           "duration:drei_Stunden",    kNotADuration},
-    {"Einheit*6 1",                     "duration:9E+307",          kNotADuration},
+    {"Einheit*6 1",                     "duration:9E+307",          kTooLarge},
+    {"Einheit*2",                       "duration:=_16_Stunden__|__0_Jahre_0_Monate_0_Wochen_0_Tage_17:00:00", kNotADuration},
+    // 2^53 seconds and more: no value is held to the second there, whether
+    // typed, pasted or computed.
+    {"Tab",                             "duration:99999999999_Jahre", kTooLarge},
+    {"",                                "duration:1E300_Jahre",     kTooLarge},
+    {"Tab*5",                           "duration:1E308_s",         kTooLarge},
+    {"Einheit*6",                       "paste:9E+307",             kTooLarge},
+    {"",                                "paste:1E+300",             kTooLarge},
+    {"",                                "paste:9007199254740992",   kTooLarge},
+    {"Tab",                             "paste:285616415",          kTooLarge},
+    {"9007199254740992",                "+",                        kTooLarge},
+    {"9007199254740992",                "=",                        kTooLarge},
+    {"9007199254740992",                "Einheit",                  kTooLarge},
+    {"9007199254740992",                "key:F2",                   kTooLarge},
+    {"9007199254740992",                "Tab",                      kTooLarge},
+    {"99999999999999999999",            "-",                        kTooLarge},
+    {"Einheit*6 999999999",             "Einheit",                  kTooLarge},
+    {"Tab 285616414 Tab 12",            "+",                        kTooLarge},
+    {"Tab 285616414 Tab 12 Tab*3",      "Tab",                      kTooLarge},
+    {"Tab 285616414 Tab 12 Tab*3",      "=",                        kTooLarge},
+    {"paste:9007199254740991 + 1",      "=",                        kTooLarge},
+    {"paste:9007199254740991 + 1",      "+",                        kTooLarge},
+    {"paste:9007199254740991 = + 1",    "key:KP-",                  kTooLarge},
 });
 
 constexpr std::array kNoEffect = std::to_array<NoEffectCase>({
-    {"Einheit*6 paste:9E+307",                  "Einheit"},
-    {"Einheit*6 paste:9E+307",                  "Tab"},
-    {"Einheit*6 paste:9E+307",                  "="},
-    {"Einheit*6 paste:9E+307",                  "+"},
-    {"paste:1E+308 + paste:1E+308",             "+"},
-    {"paste:1E+308 + paste:1E+308",             "="},
-    {"Einheit*6 paste:5E+300 + paste:5E+300",   "="},
-    {"Einheit*6 paste:5E+300 + paste:5E+300",   "+"},
-    {"Tab paste:9E+307 Tab*4",                  "Tab"},
-    {"Tab paste:9E+307 Tab*4",                  "="},
-    {"Tab paste:9E+307",                        "="},
     {"20 - 50 =",                               "key:Tab"},
     {"20 - 50 =",                               "key:F2"},
     {"20 - 50 =",                               "key:KP+"},

@@ -11,6 +11,7 @@
 //   "paste:9E+307"  the clipboard gets the text, then "Einfügen" runs
 //   "duration:1_Std._30_Min."  the clipboard gets the text, each "_" a blank,
 //                              then "Als Dauer einfügen" runs
+//   "Enter"  the Enter key, which presses the focused button, or "=" when none has the focus
 //   "Tab*5"  any step five times
 #include <span>
 

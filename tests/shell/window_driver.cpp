@@ -61,6 +61,7 @@ void pressKey(MainWindow& w, const QString& name) {
 
 void step(MainWindow& w, const QString& s) {
   if (s.startsWith("key:")) return pressKey(w, s.mid(4));
+  if (s == "Enter") return pressKey(w, "Enter");
   if (s.startsWith("paste:")) {
     QGuiApplication::clipboard()->setText(s.mid(6));
     auto* paste = w.findChild<QAction*>("mnueditpaste");

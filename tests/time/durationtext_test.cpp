@@ -158,8 +158,18 @@ const Row kRows[] = {
     {u"-PT1H",                    UnitId::Second, kRefused},
     {u"PT-1H",                    UnitId::Second, kRefused},
     {u"1 h -30 min",              UnitId::Second, kRefused},
-    // Too large for the fields, or not finite at all.
-    {u"1E+300 Sekunden",          UnitId::Second, 1e300},
+    // Too large for the fields, or not finite at all: from 2^53 seconds on
+    // no value is held to the second.
+    {u"1E+300 Sekunden",          UnitId::Second, kRefused},
+    {u"1E300 Jahre",              UnitId::Second, kRefused},
+    {u"1E308 s",                  UnitId::Second, kRefused},
+    {u"99999999999 Jahre",        UnitId::Second, kRefused},
+    {u"9007199254740992 s",       UnitId::Second, kRefused},
+    {u"9007199254740991 s",       UnitId::Second, 9007199254740991},
+    {u"1234567890123456 s",       UnitId::Second, 1234567890123456},
+    {u"1234567890123456 s",       UnitId::Hour,   1234567890123456},
+    {u"285616414 Jahre",          UnitId::Year,   285616414.0 * 31536000},
+    {u"285616415 Jahre",          UnitId::Year,   kRefused},
     {u"1E+301 Jahre",             UnitId::Second, kRefused},
     {u"1E+308",                   UnitId::Day,    kRefused},
     {u"1e400",                    UnitId::Second, kRefused},
@@ -181,6 +191,11 @@ const Row kRows[] = {
     {u"1 Jahr",                   UnitId::Second, 31536000},
     {u"1 Tag",                    UnitId::Second, 86400},
     {u"0 Jahre 0 Monate 0 Wochen 0 Tage 02:00:00", UnitId::Second, 7200},
+    // A result line of the history: both halves, to the same seconds.
+    {u"= 2 Stunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 02:00:00", UnitId::Minute, 7200},
+    {u"= 16 Stunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 17:00:00", UnitId::Minute, kRefused},
+    {u"= 1 Sekunde  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:02", UnitId::Second, kRefused},
+    {u"= 1E+300 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:01", UnitId::Second, kRefused},
 };
 // clang-format on
 
@@ -188,6 +203,21 @@ TEST(DurationText, Notations) {
   for (const Row& row : kRows) {
     const auto got = parseDuration(row.text, unit(row.unit));
     EXPECT_EQ(got, row.seconds) << '"' << toUtf8(row.text) << "\" in " << unit(row.unit).name;
+  }
+}
+
+TEST(DurationText, TooLargeIsToldApart) {
+  // A duration of 2^53 seconds or more is named as such; any other refusal is not.
+  const std::pair<const char16_t*, bool> cases[] = {
+      {u"1E+300 Sekunden", true},   {u"99999999999 Jahre", true}, {u"9007199254740992", true},
+      {u"9007199254740991", false}, {u"drei Stunden", false},     {u"1e400", false},
+      {u"1E+301 Jahre", true},      {u"= 1E+300 s | 1 s", true},  {u"= 16 h | 17:00:00", false},
+  };
+  for (const auto& [text, large] : cases) {
+    bool tooLarge = !large;
+    const auto got = parseDuration(text, unit(UnitId::Second), &tooLarge);
+    EXPECT_EQ(tooLarge, large) << toUtf8(text);
+    EXPECT_EQ(got.has_value(), toUtf8(text) == "9007199254740991") << toUtf8(text);
   }
 }
 

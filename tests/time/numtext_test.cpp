@@ -155,3 +155,23 @@ TEST(Utf, RoundTrips) {
   const std::string s = "Einfügen 12:30:0ä €𝄞";
   EXPECT_EQ(toUtf8(fromUtf8(s)), s);
 }
+
+TEST(WritingRule, WholeValuesBelow2Pow53AreWrittenInAllTheirDigits) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1e15 + 1, "1000000000000001"},
+      {1234567890123456, "1234567890123456"},
+      {9007199254740991, "9007199254740991"},
+      {-9007199254740991, "-9007199254740991"},
+      {9007199254740992, "9,00719925474099E+15"},  // from 2^53 on the writing rule's 15 digits again
+      {1.5e15, "1,5E+15"},                         // 15 digits already hold it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(w(c.value), c.text) << "value " << c.value;
+    if (std::fabs(c.value) < 9007199254740992.0) {
+      EXPECT_EQ(r(c.text), c.value) << c.text;
+    }
+  }
+}
