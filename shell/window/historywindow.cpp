@@ -50,6 +50,8 @@ HistoryWindow::HistoryWindow(frmMain& logic, QWidget* mainWindow)
       QStringLiteral("Eingaben und Ergebnisse; Strg+C kopiert die gewählten Zeilen, Eingabe übernimmt ein Ergebnis"));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setUniformItemSizes(true);
+  // Scrolling by items keeps a map of every row, rebuilt on each change.
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setContextMenuPolicy(Qt::ActionsContextMenu);
   list_->installEventFilter(this);
 
