@@ -18,6 +18,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus qt6ct
   clang libclang-rt-14-dev clang-format clang-tidy
   desktop-file-utils appstream lintian dpkg-dev file man-db groff-base
+  orca speech-dispatcher speech-dispatcher-audio-plugins
 )
 # Extra packages a later step may ask for: TIVARO_EXTRA_PACKAGES="a b".
 read -r -a extra <<<"${TIVARO_EXTRA_PACKAGES:-}"
