@@ -51,8 +51,10 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*(?:\[?\{.*\}\]?)?$"
 
 class Session(XSession):
     def __init__(self, app):
-        super().__init__("tivaro-orca-", drop_env=("QT_QPA_PLATFORMTHEME",),
-                         set_env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_ACCESSIBILITY": "1"})
+        # Qt turns its accessibility on by itself, as on a desktop, since the
+        # bus says a screen reader runs.
+        super().__init__("tivaro-orca-", drop_env=("QT_QPA_PLATFORMTHEME", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
+                                                   "QT_ACCESSIBILITY"))
         self.app = app
         self.log = os.path.join(self.tmp, "orca-debug.out")
         self.read_to = 0  # how much of the log the steps have seen
