@@ -79,7 +79,6 @@ class AlertAccessible final : public QAccessibleWidget {
   }
 };
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // Qt before 6.8 has no announcement event. Of the changes it can send, Orca
 // (43, Debian 12) presents a text change only on the object with the focus or
 // a child of it, and only with a cause it knows: a name or description change
@@ -149,16 +148,13 @@ class SpokenTextAccessible final : public QAccessibleWidget, public QAccessibleT
  private:
   const QString& message() const { return static_cast<SpokenText*>(widget())->message(); }
 };
-#endif
 
 QAccessibleInterface* factory(const QString& key, QObject* object) {
   if (key == QLatin1String(FieldLabel::staticMetaObject.className()))
     return new FieldAccessible(static_cast<FieldLabel*>(object));
   if (key == QLatin1String("QMessageBox")) return new AlertAccessible(static_cast<QMessageBox*>(object));
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   if (key == QLatin1String(SpokenText::staticMetaObject.className()))
     return new SpokenTextAccessible(static_cast<SpokenText*>(object));
-#endif
   return nullptr;
 }
 
@@ -268,6 +264,4 @@ bool WarningWatch::eventFilter(QObject* watched, QEvent* event) {
 
 }  // namespace tivaro::shell
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include "accessibility.moc"
-#endif
