@@ -10,12 +10,14 @@ OUTPUT" lines of its log: the start, the result of "=", a unit step, the field
 steps, undo and redo, a paste and a negative result.
 """
 import argparse
+import fcntl
 import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import xsession  # noqa: E402
@@ -104,14 +106,31 @@ class Session(XSession):
             f.write("import orca.debug\n"
                     "if orca.debug.debugFile:\n"
                     "    orca.debug.debugFile.reconfigure(line_buffering=True)\n")
-        self.spawn("orca", [tool("orca"), "--user-prefs", prefs, "--debug-file", self.log], env=env)
-        xsession.wait_for("Orca to speak", lambda: self.said(), 30)  # it says that it is on
+        # Orca refuses to start beside another Orca of the same user: runs of
+        # this test from other build trees take turns.
+        self.lock = open(os.path.join(tempfile.gettempdir(), f"tivaro-orca-test-{os.getuid()}.lock"), "w")
+        xsession.wait_for("the other run of this test to end (its lock)", self.take_lock, 150)
+        orca = self.spawn("orca", [tool("orca"), "--user-prefs", prefs, "--debug-file", self.log], env=env)
+
+        def started():
+            if orca.poll() is not None:
+                raise Failure(f"Orca ended at start with status {orca.returncode} (another Orca of this user?)")
+            return self.said()  # it says that it is on
+
+        xsession.wait_for("Orca to speak", started, 30)
 
         self.read_to = self.log_size()
         self.spawn("tivaro", [self.app], env=env, cwd=self.tmp)
         wid = xsession.wait_for("the window", lambda: self.xdotool("search", "--onlyvisible", "--name",
                                                                    "^Tivaro$").stdout.split(), 30)
         self.xdotool("windowactivate", "--sync", wid[0])
+
+    def take_lock(self):
+        try:
+            fcntl.flock(self.lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
 
     def a11y_bus(self):
         r = subprocess.run([tool("dbus-send"), "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
@@ -134,6 +153,13 @@ class Session(XSession):
             return os.path.getsize(self.log)
         except FileNotFoundError:
             return 0
+
+    def orca_log_tail(self, lines=30):
+        try:
+            with open(self.log, errors="replace") as f:
+                return "--- Orca's debug log (last lines) ---\n" + "\n".join(f.read().splitlines()[-lines:])
+        except FileNotFoundError:
+            return "--- Orca wrote no debug log ---"
 
     def said(self, since=0):
         """Everything Orca spoke from that byte of its log on, in order."""
@@ -192,6 +218,7 @@ def main():
         print(f"FAIL (on {s.display}): {e}")
         s.stop()
         print(s.logs())
+        print(s.orca_log_tail())
         return 1
     finally:
         s.stop()
