@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <optional>
 
+#include "app/displayguard.h"
 #include "shell/window/mainwindow.h"
 #include "shell/window/translation.h"
 
@@ -12,7 +14,9 @@ int main(int argc, char* argv[]) {
   // server-side pixmap with PutImage, which draws every time and is fast enough
   // for windows this small. A value the user set is left as it is.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  std::optional<tivaro::app::DisplayGuard> guard(std::in_place);
   QApplication app(argc, argv);
+  guard.reset();
   tivaro::shell::installGermanTranslation(app);
   tivaro::shell::MainWindow window;
   window.show();

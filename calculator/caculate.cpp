@@ -58,7 +58,7 @@ double caculate::caculateDecimal(const double& dblSeconds, const Text& strUniton
 std::optional<double> caculate::caculateseconds2(const Ctl& coninputfield, const Text& strUniton) {
   const Unit* u = findUnit(strUniton);
   if (!u) return 0.0;
-  auto value = readNumber(view_.Caption(coninputfield));
+  auto value = readNumber(window_.text(coninputfield));
   if (!value) return std::nullopt;
   const double seconds = toSeconds(*value, *u);
   if (!std::isfinite(seconds)) return std::nullopt;
@@ -67,38 +67,26 @@ std::optional<double> caculate::caculateseconds2(const Ctl& coninputfield, const
 
 void caculate::caculateHHmmss(const double& dbltime) {
   const BreakdownTexts t = breakdownTexts(dbltime);
-  view_.setCaption(Ctl::lblDays, t.days);
-  view_.setCaption(Ctl::lblWeeks, t.weeks);
-  view_.setCaption(Ctl::lblMonths, t.months);
-  view_.setCaption(Ctl::lblYears, t.years);
-  view_.setCaption(Ctl::lblHhmmss, t.hhmmss);
+  window_.setText(Ctl::lblDays, t.days);
+  window_.setText(Ctl::lblWeeks, t.weeks);
+  window_.setText(Ctl::lblMonths, t.months);
+  window_.setText(Ctl::lblYears, t.years);
+  window_.setText(Ctl::lblHhmmss, t.hhmmss);
 }
 
 void caculate::Displaylock(const Text& strUniton) {
-  static constexpr Ctl kHideOrder[] = {Ctl::lblAyear, Ctl::lblAmonth,  Ctl::lblAweek,  Ctl::lblAday,
-                                       Ctl::lblAhour, Ctl::lblAminute, Ctl::lblASecond};
-  for (Ctl c : kHideOrder) view_.setVisible(c, kFalse);
-  if (const Unit* u = findUnit(strUniton)) view_.setVisible(indicatorOf(u->id), kTrue);
+  const Unit* u = findUnit(strUniton);
+  window_.indicator = u ? std::optional(u->id) : std::nullopt;
 }
 
 Bool16 caculate::IsTime(const Text& strtime) { return toBool16(isTimeText(strtime)); }
 
 void caculate::Keylock(const Bool16& sDRG, const Bool16& sLetter, const Bool16& scaculate, const Bool16& sdoublepoint,
                        const Bool16& sclear, const Bool16& blnSDecimalpoint, const Bool16& stab) {
-  for (Ctl c : kLockableButtons) view_.setEnabled(c, kTrue);
-
-  auto lock = [this](const Bool16& flag, std::initializer_list<Ctl> group) {
-    if (flag != kTrue) return;
-    for (Ctl c : group) view_.setEnabled(c, kFalse);
-  };
-  lock(sDRG, {Ctl::btnUnit});
-  lock(sLetter, {Ctl::btnLetter0, Ctl::btnLetter1, Ctl::btnLetter2, Ctl::btnLetter3, Ctl::btnLetter4, Ctl::btnLetter5,
-                 Ctl::btnLetter6, Ctl::btnLetter7, Ctl::btnLetter8, Ctl::btnLetter9});
-  lock(scaculate, {Ctl::btnOperat1, Ctl::btnOperat2, Ctl::btnSum});
-  lock(sdoublepoint, {Ctl::btnDoublepoint});
-  lock(sclear, {Ctl::btnClear});
-  lock(blnSDecimalpoint, {Ctl::btnDecimalpoint});
-  lock(stab, {Ctl::btnTab});
+  // Only exactly True locks a group.
+  auto locked = [](Bool16 flag) { return flag == kTrue ? kTrue : kFalse; };
+  window_.lock = {locked(sDRG),   locked(sLetter),          locked(scaculate), locked(sdoublepoint),
+                  locked(sclear), locked(blnSDecimalpoint), locked(stab)};
 }
 
 void caculate::Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, const Bool16& /*sDRG*/,
@@ -114,22 +102,15 @@ void caculate::Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, 
   if (KeyCode == vk::Tab && stab == kFalse) KeyCode = 0;
 }
 
-void caculate::controlControl(std::optional<Ctl>& coninputfield) {
-  for (Ctl c : kFields) {
-    if (view_.BackColor(c) == kWindowBackground) {
-      coninputfield = c;
-      return;
-    }
-  }
-}
+void caculate::controlControl(std::optional<Ctl>& coninputfield) { coninputfield = window_.inputField(); }
 
 std::optional<double> caculate::hhmmssinseconds(const Text& Zeit) { return timeTextSeconds(Zeit); }
 
 Bool16 caculate::Decimalpointcontrol(const Text& Zeit) { return toBool16(hasAtMostOneComma(Zeit)); }
 
 std::optional<double> caculate::fieldsinseconds() {
-  return composeSeconds(view_.Caption(Ctl::lblYears), view_.Caption(Ctl::lblMonths), view_.Caption(Ctl::lblWeeks),
-                        view_.Caption(Ctl::lblDays), view_.Caption(Ctl::lblHhmmss));
+  return composeSeconds(window_.text(Ctl::lblYears), window_.text(Ctl::lblMonths), window_.text(Ctl::lblWeeks),
+                        window_.text(Ctl::lblDays), window_.text(Ctl::lblHhmmss));
 }
 
 }  // namespace tivaro

@@ -2,50 +2,21 @@
 #pragma once
 // The calculator object of the main window: unit switches, conversions,
 // breakdown, text checks and the three window queries. It keeps no state of
-// its own and works on the one main window through the view.
+// its own and works on the one main window's state.
+#include <cstdint>
 #include <optional>
 
 #include "bool16.h"
 #include "controls.h"
+#include "keylock.h"
 #include "time/numtext.h"
-#include "view.h"
+#include "windowstate.h"
 
 namespace tivaro {
 
-// The seven key group flags in the argument order of Keylock and
-// Keycodecontrol. For the key lock True disables the group; for the key filter
-// True lets the group's keys through.
-struct KeyPattern {
-  Bool16 sDRG, sLetter, scaculate, sdoublepoint, sclear, blnSDecimalpoint, stab;
-};
-
-namespace keyflags {
-inline constexpr Bool16 T = kTrue, F = kFalse;
-}
-inline constexpr KeyPattern kDecimalSecondsPattern{keyflags::F, keyflags::F, keyflags::F, keyflags::T,
-                                                   keyflags::F, keyflags::T, keyflags::F};
-inline constexpr KeyPattern kDecimalUnitPattern{keyflags::F, keyflags::F, keyflags::F, keyflags::T,
-                                                keyflags::F, keyflags::F, keyflags::F};
-inline constexpr KeyPattern kCountFieldPattern{keyflags::T, keyflags::F, keyflags::F, keyflags::T,
-                                               keyflags::F, keyflags::T, keyflags::F};
-inline constexpr KeyPattern kTimeFieldPattern{keyflags::T, keyflags::F, keyflags::F, keyflags::F,
-                                              keyflags::F, keyflags::T, keyflags::F};
-inline constexpr KeyPattern kNegativeResultPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::T,
-                                                   keyflags::T, keyflags::T, keyflags::T};
-
-// Key filter patterns, by input field.
-inline constexpr KeyPattern kDecimalSecondsAllowPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::F,
-                                                        keyflags::T, keyflags::F, keyflags::T};
-inline constexpr KeyPattern kDecimalUnitAllowPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::F,
-                                                     keyflags::T, keyflags::T, keyflags::T};
-inline constexpr KeyPattern kCountFieldAllowPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::F,
-                                                    keyflags::T, keyflags::F, keyflags::T};
-inline constexpr KeyPattern kTimeFieldAllowPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::T,
-                                                   keyflags::T, keyflags::F, keyflags::T};
-
 class caculate {
  public:
-  explicit caculate(View& view) : view_(view) {}
+  explicit caculate(WindowState& window) : window_(window) {}
 
   // Unit-switch methods: make the unit current (write `strUniton`, show its
   // indicator; seconds and minutes also set the key lock unless
@@ -95,8 +66,7 @@ class caculate {
                    p.stab);
   }
 
-  // The first field, in field order, whose BackColor is the highlight colour;
-  // leaves `coninputfield` as it was when there is none.
+  // The input field: the one field in the highlight colour.
   void controlControl(std::optional<Ctl>& coninputfield);
 
   // No value when one of the three groups cannot be read.
@@ -110,7 +80,7 @@ class caculate {
   std::optional<double> fieldsinseconds();
 
  private:
-  View& view_;
+  WindowState& window_;
 };
 
 }  // namespace tivaro

@@ -59,6 +59,23 @@ constexpr std::optional<Ctl> btnOperat(int index) {
 inline constexpr std::array<Ctl, 6> kFields = {Ctl::lblInputDecimal, Ctl::lblYears, Ctl::lblMonths,
                                                Ctl::lblWeeks,        Ctl::lblDays,  Ctl::lblHhmmss};
 
+// The four count fields and the unit each counts, from the largest unit down.
+struct CountField {
+  Ctl field;
+  UnitId unit;
+};
+inline constexpr std::array<CountField, 4> kCountFields = {{{Ctl::lblYears, UnitId::Year},
+                                                            {Ctl::lblMonths, UnitId::Month},
+                                                            {Ctl::lblWeeks, UnitId::Week},
+                                                            {Ctl::lblDays, UnitId::Day}}};
+
+// The unit a count field counts; nullopt for any other control.
+constexpr std::optional<UnitId> countFieldUnit(Ctl c) {
+  for (const CountField& f : kCountFields)
+    if (f.field == c) return f.unit;
+  return std::nullopt;
+}
+
 // The unit indicators in unit-table order (ss, mm, hh, DD, WW, MM, YY).
 inline constexpr std::array<Ctl, kUnitCount> kIndicators = {
     Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear};

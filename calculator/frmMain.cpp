@@ -10,9 +10,6 @@
 namespace tivaro {
 namespace {
 
-constexpr char16_t kZeroText[] = u"0";
-constexpr char16_t kZeroTime[] = u"00:00:00";
-
 // A clipboard text longer than this cannot be a field value; refusing it at
 // once keeps a paste of a huge text quick.
 constexpr std::size_t kMaxPasteLength = 1024;
@@ -33,13 +30,22 @@ TextView trimmed(TextView t) {
 // or extending its exponent changes the value by orders of magnitude.
 bool isExponentForm(TextView t) { return t.find_first_of(u"Ee") != TextView::npos; }
 
-const char16_t* zeroTextOf(Ctl field) { return field == Ctl::lblHhmmss ? kZeroTime : kZeroText; }
-
 }  // namespace
 
 caculate& frmMain::calc() {
-  if (!caculate1) caculate1 = std::make_unique<caculate>(view_);
+  if (!caculate1) caculate1 = std::make_unique<caculate>(state_);
   return *caculate1;
+}
+
+Ctl frmMain::inputField() {
+  std::optional<Ctl> field;
+  calc().controlControl(field);
+  return field.value_or(Ctl::lblInputDecimal);
+}
+
+void frmMain::warn(const char16_t* text) {
+  render();
+  view_.MsgBox(text, kWarningTitle);
 }
 
 help& frmMain::helper() {
@@ -55,8 +61,9 @@ void frmMain::Activate() {
   // unit code behind the visible indicator, nor unlock a negative result.
   if (activated_) return;
   activated_ = true;
-  strUniton = unit(UnitId::Second).code;
+  state_.strUniton = unit(UnitId::Second).code;
   calc().Keylock(kDecimalSecondsPattern);
+  render();
 }
 
 void frmMain::Unload() {
@@ -66,84 +73,72 @@ void frmMain::Unload() {
 
 void frmMain::btnClearext_Click() {
   const Step step(*this);
-  dblSeconds = 0;
-  dblSeconds1 = 0;
-  strOperator.clear();
-  for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays, Ctl::lblInputDecimal})
-    view_.setCaption(c, kZeroText);
-  view_.setCaption(Ctl::lblHhmmss, kZeroTime);
-  for (Ctl c : {Ctl::lblHhmmss, Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
-    view_.setBackColor(c, kButtonFace);
-  view_.setBackColor(Ctl::lblInputDecimal, kWindowBackground);
-  strUniton = unit(UnitId::Second).code;
-  for (Ctl c : kIndicators) view_.setBackColor(c, kWindowBackground);
-  view_.setBackColor(Ctl::lblUnit, kWindowBackground);
+  state_.dblSeconds = 0;
+  state_.dblSeconds1 = 0;
+  state_.pending = Operator::None;
+  for (Ctl c : kFields) state_.setText(c, zeroTextOf(c));
+  // The highlight back on the decimal field, and with it on the unit panel.
+  state_.input = Ctl::lblInputDecimal;
+  state_.strUniton = unit(UnitId::Second).code;
   calc().Keylock(kDecimalSecondsPattern);
-  calc().Displaylock(strUniton);
+  calc().Displaylock(state_.strUniton);
 }
 
 // ---- entry editing ------------------------------------------------------
 
+// The flash is shown, not kept: the button shows it while its edit reaches
+// the view.
 void frmMain::pressFlash(Ctl button, auto&& edit) {
-  const Color before = view_.BackColor(button);
-  view_.setBackColor(button, before + kPressFlashOffset);
+  const Color face = state_.backColor(button);
+  view_.setBackColor(button, face + kPressFlashOffset);
   edit();
-  view_.setBackColor(button, before);
-}
-
-bool frmMain::showsNegative() {
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  return field && view_.Caption(*field) == kNegativeTime;
+  render();
+  view_.setBackColor(button, face);
 }
 
 void frmMain::moveFocusToSum() {
   // "=" is disabled only after a negative result; the focus then stays.
-  if (view_.Enabled(Ctl::btnSum) == kTrue) view_.SetFocus(Ctl::btnSum);
+  if (state_.enabled(Ctl::btnSum) != kTrue) return;
+  render();
+  view_.SetFocus(Ctl::btnSum);
 }
 
 void frmMain::btnLetter_Click(std::int16_t Index) {
   const Step step(*this);
   const auto button = btnLetter(Index);
-  if (!button || showsNegative()) return;
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
-  Text text = view_.Caption(*field);
-  if (isExponentForm(text)) text = zeroTextOf(*field);
-  if ((text == kZeroText && *field != Ctl::lblHhmmss) || text == kZeroTime) text.clear();
+  if (!button || state_.showsNegative()) return;
+  const Ctl field = inputField();
+  Text text = state_.text(field);
+  if (isExponentForm(text)) text = zeroTextOf(field);
+  if ((text == kZeroText && field != Ctl::lblHhmmss) || text == kZeroTime) text.clear();
   pressFlash(*button, [&] {
     text.push_back(static_cast<char16_t>(u'0' + Index));
-    view_.setCaption(*field, text);
+    state_.setText(field, text);
   });
   moveFocusToSum();
 }
 
 void frmMain::btnDecimalpoint_Click() {
   const Step step(*this);
-  if (showsNegative()) return;
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
-  Text text = view_.Caption(*field);
-  if (isExponentForm(text)) text = zeroTextOf(*field);
-  pressFlash(Ctl::btnDecimalpoint, [&] { view_.setCaption(*field, text + u","); });
+  if (state_.showsNegative()) return;
+  const Ctl field = inputField();
+  Text text = state_.text(field);
+  if (isExponentForm(text)) text = zeroTextOf(field);
+  pressFlash(Ctl::btnDecimalpoint, [&] { state_.setText(field, text + u","); });
   moveFocusToSum();
 }
 
 void frmMain::btnDoublepoint_Click() {
   const Step step(*this);
-  if (showsNegative()) return;
-  pressFlash(Ctl::btnDoublepoint, [&] { view_.setCaption(Ctl::lblHhmmss, view_.Caption(Ctl::lblHhmmss) + u":"); });
+  if (state_.showsNegative()) return;
+  pressFlash(Ctl::btnDoublepoint, [&] { state_.setText(Ctl::lblHhmmss, state_.text(Ctl::lblHhmmss) + u":"); });
 }
 
 void frmMain::btnBack_Click() {
   const Step step(*this);
-  if (showsNegative()) return;
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
-  Text text = view_.Caption(*field);
+  if (state_.showsNegative()) return;
+  const Ctl field = inputField();
+  Text text = state_.text(field);
   if (text.size() > 1 && !isExponentForm(text)) {
     // A character outside the BMP is two code units; remove it whole.
     std::size_t cut = 1;
@@ -152,20 +147,16 @@ void frmMain::btnBack_Click() {
       cut = 2;
     text.resize(text.size() - cut);
     if (text.empty()) text = kZeroText;
-    view_.setCaption(*field, text);
+    state_.setText(field, text);
     return;
   }
-  view_.setCaption(*field, kZeroText);
-  if (*field == Ctl::lblHhmmss) view_.setCaption(*field, kZeroTime);
+  state_.setText(field, zeroTextOf(field));
 }
 
 void frmMain::btnClear_Click() {
   const Step step(*this);
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
-  view_.setCaption(*field, kZeroText);
-  if (*field == Ctl::lblHhmmss) view_.setCaption(Ctl::lblHhmmss, kZeroTime);
+  const Ctl field = inputField();
+  state_.setText(field, zeroTextOf(field));
 }
 
 // ---- unit step and field step ---------------------------------------------
@@ -174,28 +165,28 @@ double frmMain::switchUnit(UnitId id, double seconds) {
   caculate& c = calc();
   switch (id) {
     case UnitId::Second:
-      return c.caculateseconds(seconds, strUniton, blnDisplaychange);
+      return c.caculateseconds(seconds, state_.strUniton, state_.blnDisplaychange);
     case UnitId::Minute:
-      return c.caculateMinute(seconds, strUniton, blnDisplaychange);
+      return c.caculateMinute(seconds, state_.strUniton, state_.blnDisplaychange);
     case UnitId::Hour:
-      return c.caculateHours(seconds, strUniton);
+      return c.caculateHours(seconds, state_.strUniton);
     case UnitId::Day:
-      return c.caculateDays(seconds, strUniton);
+      return c.caculateDays(seconds, state_.strUniton);
     case UnitId::Week:
-      return c.caculateWeeks(seconds, strUniton);
+      return c.caculateWeeks(seconds, state_.strUniton);
     case UnitId::Month:
-      return c.caculateMonth(seconds, strUniton);
+      return c.caculateMonth(seconds, state_.strUniton);
     case UnitId::Year:
-      return c.caculateYears(seconds, strUniton);
+      return c.caculateYears(seconds, state_.strUniton);
   }
   return seconds;
 }
 
 std::optional<double> frmMain::decimalFieldSeconds(const Unit& u) {
-  const Text text = view_.Caption(Ctl::lblInputDecimal);
+  const Text& text = state_.text(Ctl::lblInputDecimal);
   const auto value = readNumber(text);
   if (!value) {
-    if (calc().Decimalpointcontrol(text) != kTrue) view_.MsgBox(kTooManyCommas, kWarningTitle);
+    if (calc().Decimalpointcontrol(text) != kTrue) warn(kTooManyCommas);
     return std::nullopt;
   }
   const double seconds = toSeconds(*value, u);
@@ -205,71 +196,57 @@ std::optional<double> frmMain::decimalFieldSeconds(const Unit& u) {
 
 void frmMain::btnUnit_Click() {
   const Step step(*this);
-  if (showsNegative()) return;
-  const Text code = strUniton;
-  const Unit* u = findUnit(code);
+  if (state_.showsNegative()) return;
+  const Unit* u = state_.unit();
   if (!u) return;
   const auto seconds = decimalFieldSeconds(*u);
   if (!seconds) return;
-  dblSeconds = *seconds;
-  calc().caculateHHmmss(roundHalfEven(dblSeconds));
-  if (blnDisplaychange != kFalse) return;
-  const double shown = switchUnit(u->next, dblSeconds);
-  view_.setCaption(Ctl::lblInputDecimal, writeNumber(shown));
+  state_.dblSeconds = *seconds;
+  calc().caculateHHmmss(roundHalfEven(state_.dblSeconds));
+  if (state_.blnDisplaychange != kFalse) return;
+  const double shown = switchUnit(u->next, state_.dblSeconds);
+  state_.setText(Ctl::lblInputDecimal, writeNumber(shown));
 }
 
 void frmMain::btnTab_Click() {
   const Step step(*this);
   // Leaving the result text behind would strand it where no operation can
   // read it; only clearing gets out of it.
-  if (showsNegative()) return;
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
+  if (state_.showsNegative()) return;
+  const Ctl field = inputField();
 
-  switch (*field) {
+  // The highlight moves on; the unit panel shows it while the decimal field has it.
+  switch (field) {
     case Ctl::lblInputDecimal: {
       // The nested unit step must not fail halfway through the move.
-      if (const Unit* u = findUnit(strUniton); u && !decimalFieldSeconds(*u)) return;
-      view_.setBackColor(Ctl::lblInputDecimal, kButtonFace);
-      view_.setBackColor(Ctl::lblYears, kWindowBackground);
-      view_.setBackColor(Ctl::lblUnit, kButtonFace);
-      for (Ctl c : kIndicators) view_.setBackColor(c, kButtonFace);
-      calc().Keylock(kCountFieldPattern);
-      blnDisplaychange = kTrue;
+      if (const Unit* u = state_.unit(); u && !decimalFieldSeconds(*u)) return;
+      state_.input = Ctl::lblYears;
+      calc().Keylock(fieldLockPattern(Ctl::lblYears, state_.strUniton));
+      state_.blnDisplaychange = kTrue;
       btnUnit_Click();
-      blnDisplaychange = kFalse;
+      state_.blnDisplaychange = kFalse;
       return;
     }
     case Ctl::lblYears:
     case Ctl::lblMonths:
-    case Ctl::lblWeeks: {
-      const Ctl next = *field == Ctl::lblYears    ? Ctl::lblMonths
-                       : *field == Ctl::lblMonths ? Ctl::lblWeeks
-                                                  : Ctl::lblDays;
-      view_.setBackColor(*field, kButtonFace);
-      view_.setBackColor(next, kWindowBackground);
-      calc().Keylock(kCountFieldPattern);
+    case Ctl::lblWeeks:
+    case Ctl::lblDays: {
+      const Ctl next = kFields[WindowState::fieldIndex(field) + 1];
+      state_.input = next;
+      calc().Keylock(fieldLockPattern(next, state_.strUniton));
       return;
     }
-    case Ctl::lblDays:
-      view_.setBackColor(Ctl::lblDays, kButtonFace);
-      view_.setBackColor(Ctl::lblHhmmss, kWindowBackground);
-      calc().Keylock(kTimeFieldPattern);
-      return;
     case Ctl::lblHhmmss: {
-      if (calc().IsTime(view_.Caption(Ctl::lblHhmmss)) != kTrue) {
-        view_.MsgBox(kNotATime, kWarningTitle);
+      if (calc().IsTime(state_.text(Ctl::lblHhmmss)) != kTrue) {
+        warn(kNotATime);
         return;
       }
       const auto seconds = calc().fieldsinseconds();
       if (!seconds) return;
-      view_.setBackColor(Ctl::lblHhmmss, kButtonFace);
-      view_.setBackColor(Ctl::lblInputDecimal, kWindowBackground);
-      dblSeconds = *seconds;
-      for (Ctl c : kIndicators) view_.setBackColor(c, kWindowBackground);
-      view_.setCaption(Ctl::lblInputDecimal, writeNumber(calc().caculateDecimal(dblSeconds, strUniton)));
-      view_.setBackColor(Ctl::lblUnit, kWindowBackground);
+      state_.input = Ctl::lblInputDecimal;
+      state_.dblSeconds = *seconds;
+      state_.setText(Ctl::lblInputDecimal, writeNumber(calc().caculateDecimal(state_.dblSeconds, state_.strUniton)));
+      // Back in the decimal field the comma is open whatever the unit.
       calc().Keylock(kDecimalUnitPattern);
       return;
     }
@@ -281,33 +258,31 @@ void frmMain::btnTab_Click() {
 // ---- addition, subtraction and result -------------------------------------
 
 std::optional<frmMain::Operand> frmMain::readOperand() {
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return std::nullopt;
-  if (isTimeField(*field)) {
-    if (calc().IsTime(view_.Caption(Ctl::lblHhmmss)) != kTrue) {
-      view_.MsgBox(kNotATime, kWarningTitle);
+  const Ctl field = inputField();
+  if (isTimeField(field)) {
+    if (calc().IsTime(state_.text(Ctl::lblHhmmss)) != kTrue) {
+      warn(kNotATime);
       return std::nullopt;
     }
     const auto seconds = calc().fieldsinseconds();
     if (!seconds) return std::nullopt;
-    return Operand{*seconds, *field, true};
+    return Operand{*seconds, field, true};
   }
-  if (calc().Decimalpointcontrol(view_.Caption(Ctl::lblInputDecimal)) != kTrue) {
-    view_.MsgBox(kTooManyCommas, kWarningTitle);
+  if (calc().Decimalpointcontrol(state_.text(Ctl::lblInputDecimal)) != kTrue) {
+    warn(kTooManyCommas);
     return std::nullopt;
   }
-  const auto seconds = calc().caculateseconds2(*field, strUniton);
+  const auto seconds = calc().caculateseconds2(field, state_.strUniton);
   if (!seconds) return std::nullopt;
-  return Operand{*seconds, *field, false};
+  return Operand{*seconds, field, false};
 }
 
 std::optional<double> frmMain::applyPending(double v) const {
   double result = v;
-  if (strOperator == kOperatorPlus)
-    result = v + dblSeconds1;
-  else if (strOperator == kOperatorMinus)
-    result = dblSeconds1 - v;
+  if (state_.pending == Operator::Plus)
+    result = v + state_.dblSeconds1;
+  else if (state_.pending == Operator::Minus)
+    result = state_.dblSeconds1 - v;
   if (!std::isfinite(result)) return std::nullopt;
   return result;
 }
@@ -318,13 +293,13 @@ void frmMain::btnOperat_Click(std::int16_t Index) {
   if (!operand) return;
   const auto accumulator = applyPending(operand->seconds);
   if (!accumulator) return;
-  dblSeconds = operand->seconds;
+  state_.dblSeconds = operand->seconds;
   if (operand->fromTimeFields)
-    for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays}) view_.setCaption(c, kZeroText);
-  view_.setCaption(operand->field, kZeroText);
-  view_.setCaption(Ctl::lblHhmmss, kZeroTime);
-  dblSeconds1 = *accumulator;
-  strOperator = Index == 1 ? kOperatorPlus : kOperatorMinus;
+    for (const CountField& f : kCountFields) state_.setText(f.field, kZeroText);
+  state_.setText(operand->field, zeroTextOf(operand->field));
+  state_.setText(Ctl::lblHhmmss, kZeroTime);
+  state_.dblSeconds1 = *accumulator;
+  state_.pending = Index == 1 ? Operator::Plus : Operator::Minus;
 }
 
 void frmMain::btnSum_Click() {
@@ -333,72 +308,77 @@ void frmMain::btnSum_Click() {
   if (!operand) return;
   const auto accumulator = applyPending(operand->seconds);
   if (!accumulator) return;
-  dblSeconds = operand->seconds;
-  dblSeconds1 = *accumulator;
-  if (!(dblSeconds1 >= 0)) {
-    view_.setCaption(operand->field, kNegativeTime);
+  state_.dblSeconds = operand->seconds;
+  state_.dblSeconds1 = *accumulator;
+  if (!(state_.dblSeconds1 >= 0)) {
+    state_.setText(operand->field, kNegativeTime);
     calc().Keylock(kNegativeResultPattern);
     return;
   }
-  strOperator.clear();
-  blnDisplaychange = kTrue;
-  if (const Unit* u = findUnit(strUniton))
-    view_.setCaption(Ctl::lblInputDecimal, writeNumber(switchUnit(u->id, dblSeconds1)));
-  blnDisplaychange = kFalse;
-  calc().caculateHHmmss(dblSeconds1);
+  state_.pending = Operator::None;
+  state_.blnDisplaychange = kTrue;
+  if (const Unit* u = state_.unit())
+    state_.setText(Ctl::lblInputDecimal, writeNumber(switchUnit(u->id, state_.dblSeconds1)));
+  state_.blnDisplaychange = kFalse;
+  calc().caculateHHmmss(state_.dblSeconds1);
 }
 
 // ---- clipboard --------------------------------------------------------------
 
 void frmMain::mnueditcopy_Click() {
   const Step step(*this);
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
+  const Ctl field = inputField();
   view_.ClipboardClear();
-  view_.ClipboardSetText(view_.Caption(*field));
+  view_.ClipboardSetText(state_.text(field));
 }
 
 void frmMain::mnueditpaste_Click() {
   const Step step(*this);
-  pasteText(view_.ClipboardGetText());
+  const Text clip = view_.ClipboardGetText();
+  if (view_.ClipboardAnswered() != kTrue) {
+    warn(kClipboardNoAnswer);
+    return;
+  }
+  pasteText(clip);
 }
 
 void frmMain::pasteText(TextView clip) {
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
+  const Ctl field = inputField();
   const TextView text = trimmed(clip);
   if (text.size() > kMaxPasteLength) return;
-  if (*field == Ctl::lblHhmmss) {
+  if (field == Ctl::lblHhmmss) {
     if (calc().IsTime(Text(text)) != kTrue) return;
   } else {
     if (!isNumeric(text)) return;
-    if (view_.Visible(Ctl::lblASecond) == kTrue && text.find(u',') != TextView::npos) return;
+    // Whole seconds take no comma, in the count fields neither.
+    if (state_.strUniton == unit(UnitId::Second).code && text.find(u',') != TextView::npos) return;
   }
-  view_.setCaption(*field, text);
+  state_.setText(field, text);
 }
 
 void frmMain::mnueditpasteduration_Click() {
   const Step step(*this);
   // A negative result locks the keypad until "CE"; nothing is entered over it.
-  if (showsNegative()) return;
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
-  const Unit* u = findUnit(strUniton);
+  if (state_.showsNegative()) return;
+  const Ctl field = inputField();
+  const Unit* u = state_.unit();
   if (!u) return;
-  const auto seconds = parseDuration(view_.ClipboardGetText(), *u);
+  const Text clip = view_.ClipboardGetText();
+  if (view_.ClipboardAnswered() != kTrue) {
+    warn(kClipboardNoAnswer);
+    return;
+  }
+  const auto seconds = parseDuration(clip, *u);
   if (!seconds) {
-    view_.MsgBox(kNotADuration, kWarningTitle);
+    warn(kNotADuration);
     return;
   }
   // Written as the program writes these fields itself, so the next step reads
   // the value back as if it had been typed.
-  if (isTimeField(*field))
+  if (isTimeField(field))
     calc().caculateHHmmss(*seconds);
   else
-    view_.setCaption(Ctl::lblInputDecimal, writeNumber(fromSeconds(*seconds, *u)));
+    state_.setText(Ctl::lblInputDecimal, writeNumber(fromSeconds(*seconds, *u)));
 }
 
 // ---- help and information ---------------------------------------------------
@@ -410,6 +390,7 @@ void frmMain::mnuhelphelp_Click() {
 
 void frmMain::mnuinfo_Click() {
   const Step step(*this);
+  render();
   view_.ShowInfoModal();
 }
 
@@ -417,24 +398,17 @@ void frmMain::mnuinfo_Click() {
 
 void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
   const Step step(*this);
-  caculate& c = calc();
-  auto highlighted = [this](Ctl f) { return view_.BackColor(f) == kWindowBackground; };
-
-  // Key filter: swallow what the input field does not take.
-  if (highlighted(Ctl::lblInputDecimal)) {
-    if (strUniton == unit(UnitId::Second).code)
-      c.Keycodecontrol(KeyCode, Shift, kDecimalSecondsAllowPattern);
-    else
-      c.Keycodecontrol(KeyCode, Shift, kDecimalUnitAllowPattern);
-  }
-  for (Ctl f : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
-    if (highlighted(f)) c.Keycodecontrol(KeyCode, Shift, kCountFieldAllowPattern);
-  if (highlighted(Ctl::lblHhmmss)) c.Keycodecontrol(KeyCode, Shift, kTimeFieldAllowPattern);
+  // Key filter: swallow what the input field does not take, by the key lock
+  // pattern of that field (not the lock in force).
+  calc().Keycodecontrol(KeyCode, Shift, allowedKeys(fieldLockPattern(inputField(), state_.strUniton)));
 
   // Key table: the same handlers the buttons run, whether or not enabled.
   auto digit = [this](int d) {
     const Ctl button = *btnLetter(d);
-    if (view_.Enabled(button) == kTrue) view_.SetFocus(button);
+    if (state_.enabled(button) == kTrue) {
+      render();
+      view_.SetFocus(button);
+    }
     btnLetter_Click(static_cast<std::int16_t>(d));
   };
   const std::int16_t code = KeyCode;

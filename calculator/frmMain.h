@@ -11,20 +11,13 @@
 #include "help.h"
 #include "history.h"
 #include "keycodes.h"
-#include "snapshot.h"
+#include "messages.h"
 #include "time/units.h"
 #include "undo.h"
 #include "view.h"
+#include "windowstate.h"
 
 namespace tivaro {
-
-inline constexpr char16_t kNegativeTime[] = u"Negative Zeit";
-inline constexpr char16_t kNotATime[] = u"Dies ist keine Uhrzeit !";
-inline constexpr char16_t kTooManyCommas[] = u"Dies sind zu viele Kommas !";
-inline constexpr char16_t kNotADuration[] = u"Dies ist keine Dauer !";
-inline constexpr char16_t kWarningTitle[] = u"Warnung";
-inline constexpr char16_t kOperatorPlus[] = u"Plus";
-inline constexpr char16_t kOperatorMinus[] = u"Minus";
 
 class frmMain {
  public:
@@ -69,18 +62,13 @@ class frmMain {
   // Puts the value of a result line into the input field, checked as a paste is.
   void historyPaste(std::size_t line);
 
-  // Called after every change of the undo stacks or the history.
+  // Called after every change of the undo stacks or the history: after each
+  // operation that changed the state, undo and redo, once the view shows it.
   std::function<void()> onRecord;
 
-  // The whole state: every control and the variables.
-  Snapshot snapshot() const;
-
-  // State, read by tests and diagnostics.
-  double dblSeconds = 0;
-  double dblSeconds1 = 0;
-  Text strOperator;
-  Bool16 blnDisplaychange = kFalse;
-  Text strUniton;
+  // The whole state: the variables and what every control shows. The shell,
+  // the history and screen readers read it here; only the handlers change it.
+  const WindowState& state() const { return state_; }
 
   bool hasCaculate() const { return caculate1 != nullptr; }
   bool hasHelp() const { return help1 != nullptr; }
@@ -94,13 +82,18 @@ class frmMain {
 
   caculate& calc();
   help& helper();
+  // The input field, as controlControl finds it.
+  Ctl inputField();
+  // Brings the view up to the state; the logic calls it before anything that
+  // lets the user see the window (a message box, another window, the focus).
+  void render() { tivaro::render(view_, shown_, state_); }
+  void warn(const char16_t* text);
   std::optional<Operand> readOperand();
   std::optional<double> applyPending(double operand) const;
   std::optional<double> decimalFieldSeconds(const Unit& u);
   double switchUnit(UnitId id, double seconds);
   void pressFlash(Ctl button, auto&& edit);
   void moveFocusToSum();
-  bool showsNegative();  // the input field holds the negative-result text
   void pasteText(TextView clip);
 
   // Marks a user operation. The outermost one records: after it, an undo
@@ -116,10 +109,11 @@ class frmMain {
     frmMain& form_;
     int exceptions_;
   };
-  void restore(const Snapshot& s);
   void recorded();
 
   View& view_;
+  WindowState state_;
+  WindowState shown_;  // what the view shows: the state as last rendered
   std::unique_ptr<caculate> caculate1;
   std::unique_ptr<help> help1;
   bool activated_ = false;
@@ -127,8 +121,16 @@ class frmMain {
   UndoStack undo_;
   History history_;
   int stepDepth_ = 0;
-  Snapshot stepBefore_;
+  WindowState stepBefore_;
   Recorded stepOp_ = Recorded::None;
+
+ public:
+  // The window's variables as read-only views of the state, declared after it
+  // (strOperator is state().strOperator()).
+  const double& dblSeconds = state_.dblSeconds;
+  const double& dblSeconds1 = state_.dblSeconds1;
+  const Bool16& blnDisplaychange = state_.blnDisplaychange;
+  const Text& strUniton = state_.strUniton;
 };
 
 }  // namespace tivaro

@@ -3,51 +3,46 @@
 
 #include <algorithm>
 
-#include "frmMain.h"
+#include "messages.h"
 #include "time/breakdown.h"
-#include "unitnames.h"
 
 namespace tivaro {
+
+Text countWithUnit(TextView count, UnitId id) {
+  Text out(count);
+  out += u' ';
+  out += fromUtf8(count == u"1" ? unit(id).singular : unit(id).plural);
+  return out;
+}
+
 namespace {
 
-struct CountField {
-  Ctl field;
-  UnitId unit;
-};
-constexpr CountField kCountFields[] = {{Ctl::lblYears, UnitId::Year},
-                                       {Ctl::lblMonths, UnitId::Month},
-                                       {Ctl::lblWeeks, UnitId::Week},
-                                       {Ctl::lblDays, UnitId::Day}};
-
-const Text& caption(const Snapshot& s, Ctl c) { return s.caption[static_cast<std::size_t>(c)]; }
-
-Text decimalText(const Snapshot& s) {
-  const Text& text = caption(s, Ctl::lblInputDecimal);
-  const Unit* u = findUnit(s.strUniton);
+Text decimalText(const WindowState& s) {
+  const Text& text = s.text(Ctl::lblInputDecimal);
+  const Unit* u = s.unit();
   return u ? countWithUnit(text, u->id) : text;
 }
 
 // "= 2 Stunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 02:00:00"
-Text resultText(const Snapshot& s) {
+Text resultText(const WindowState& s) {
   Text out = u"= " + decimalText(s) + kResultSeparator;
-  for (const CountField& f : kCountFields) out += countWithUnit(caption(s, f.field), f.unit) + u" ";
-  return out + caption(s, Ctl::lblHhmmss);
+  for (const CountField& f : kCountFields) out += countWithUnit(s.text(f.field), f.unit) + u" ";
+  return out + s.text(Ctl::lblHhmmss);
 }
 
 }  // namespace
 
-Text operandText(const Snapshot& s) {
-  const auto field = s.inputField();
-  if (!field || *field == Ctl::lblInputDecimal) return decimalText(s);
+Text operandText(const WindowState& s) {
+  if (s.inputField() == Ctl::lblInputDecimal) return decimalText(s);
   // From the time fields: the counts that are not zero, then the time text,
   // which is left out when it is zero and a count says it all ("2 Wochen").
   Text out;
   for (const CountField& f : kCountFields) {
-    const Text& text = caption(s, f.field);
+    const Text& text = s.text(f.field);
     if (readNumber(text) == 0.0) continue;
     out += countWithUnit(text, f.unit) + u" ";
   }
-  const Text& time = caption(s, Ctl::lblHhmmss);
+  const Text& time = s.text(Ctl::lblHhmmss);
   if (!out.empty() && timeTextSeconds(time) == 0.0) {
     out.pop_back();
     return out;
@@ -55,7 +50,7 @@ Text operandText(const Snapshot& s) {
   return out + time;
 }
 
-std::vector<HistoryLine> historyLines(Recorded op, const Snapshot& before, const Snapshot& after) {
+std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after) {
   switch (op) {
     case Recorded::None:
       return {};

@@ -2,31 +2,12 @@
 // Undo, redo and the history: what the user operations record.
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "frmMain.h"
 #include "time/breakdown.h"
 
 namespace tivaro {
-
-Snapshot frmMain::snapshot() const {
-  Snapshot s;
-  captureControls(view_, s);
-  s.dblSeconds = dblSeconds;
-  s.dblSeconds1 = dblSeconds1;
-  s.strOperator = strOperator;
-  s.strUniton = strUniton;
-  s.blnDisplaychange = blnDisplaychange;
-  return s;
-}
-
-void frmMain::restore(const Snapshot& s) {
-  restoreControls(view_, s);
-  dblSeconds = s.dblSeconds;
-  dblSeconds1 = s.dblSeconds1;
-  strOperator = s.strOperator;
-  strUniton = s.strUniton;
-  blnDisplaychange = s.blnDisplaychange;
-}
 
 void frmMain::recorded() {
   if (onRecord) onRecord();
@@ -34,7 +15,7 @@ void frmMain::recorded() {
 
 frmMain::Step::Step(frmMain& form, Recorded op) : form_(form), exceptions_(std::uncaught_exceptions()) {
   if (form_.stepDepth_++ == 0) {
-    form_.stepBefore_ = form_.snapshot();
+    form_.stepBefore_ = form_.state_;
     form_.stepOp_ = Recorded::None;
   }
   // Nested operations (a key running "+") name what the whole step was.
@@ -43,11 +24,11 @@ frmMain::Step::Step(frmMain& form, Recorded op) : form_(form), exceptions_(std::
 
 frmMain::Step::~Step() {
   if (--form_.stepDepth_ != 0 || std::uncaught_exceptions() > exceptions_) return;
-  Snapshot after = form_.snapshot();
-  if (after == form_.stepBefore_) return;
+  form_.render();
+  if (form_.state_ == form_.stepBefore_) return;
   // The history rewinds with undo: a mistake taken back leaves no line, so the
   // list always adds up to what the window shows.
-  auto lines = form_.history_.add(historyLines(form_.stepOp_, form_.stepBefore_, after));
+  auto lines = form_.history_.add(historyLines(form_.stepOp_, form_.stepBefore_, form_.state_));
   form_.undo_.push({std::move(form_.stepBefore_), std::move(lines)});
   form_.recorded();
 }
@@ -57,10 +38,10 @@ void frmMain::mnueditundo_Click() {
   if (stepDepth_ != 0) return;
   auto step = undo_.popUndo();
   if (!step) return;
-  Snapshot now = snapshot();
-  restore(step->state);
+  std::swap(state_, step->state);
+  render();
   if (!step->lines.empty()) history_.removeFrom(step->lines.front().id);
-  undo_.pushRedo({std::move(now), std::move(step->lines)});
+  undo_.pushRedo(std::move(*step));
   recorded();
 }
 
@@ -68,10 +49,10 @@ void frmMain::mnueditredo_Click() {
   if (stepDepth_ != 0) return;
   auto step = undo_.popRedo();
   if (!step) return;
-  Snapshot now = snapshot();
-  restore(step->state);
+  std::swap(state_, step->state);
+  render();
   history_.restore(step->lines);
-  undo_.pushUndo({std::move(now), std::move(step->lines)});
+  undo_.pushUndo(std::move(*step));
   recorded();
 }
 
@@ -85,35 +66,17 @@ void frmMain::historyPaste(std::size_t line) {
   if (line >= history_.lines().size()) return;
   const auto seconds = history_.lines()[line].seconds;
   if (!seconds) return;
-  std::optional<Ctl> field;
-  calc().controlControl(field);
-  if (!field) return;
+  const Ctl field = inputField();
   // The value in the input field's own terms: the decimal field's unit as "="
   // shows it, a count field's unit, or the time text of a value below a day.
   Text text;
-  switch (*field) {
-    case Ctl::lblInputDecimal:
-      if (const Unit* u = findUnit(strUniton))
-        text = writeNumber(u->id == UnitId::Second ? roundHalfEven(*seconds) : fromSeconds(*seconds, *u));
-      break;
-    case Ctl::lblYears:
-      text = writeNumber(fromSeconds(*seconds, unit(UnitId::Year)));
-      break;
-    case Ctl::lblMonths:
-      text = writeNumber(fromSeconds(*seconds, unit(UnitId::Month)));
-      break;
-    case Ctl::lblWeeks:
-      text = writeNumber(fromSeconds(*seconds, unit(UnitId::Week)));
-      break;
-    case Ctl::lblDays:
-      text = writeNumber(fromSeconds(*seconds, unit(UnitId::Day)));
-      break;
-    case Ctl::lblHhmmss:
-      if (const double whole = roundHalfEven(*seconds); whole < unit(UnitId::Day).factor)
-        text = breakdownTexts(whole).hhmmss;
-      break;
-    default:
-      break;
+  if (field == Ctl::lblInputDecimal) {
+    if (const Unit* u = state_.unit())
+      text = writeNumber(u->id == UnitId::Second ? roundHalfEven(*seconds) : fromSeconds(*seconds, *u));
+  } else if (const auto counted = countFieldUnit(field)) {
+    text = writeNumber(fromSeconds(*seconds, unit(*counted)));
+  } else if (const double whole = roundHalfEven(*seconds); whole < unit(UnitId::Day).factor) {
+    text = breakdownTexts(whole).hhmmss;
   }
   pasteText(text);
 }

@@ -9,25 +9,24 @@
 #include <vector>
 
 #include "history.h"
-#include "snapshot.h"
+#include "windowstate.h"
 
 namespace tivaro {
 
 struct UndoStep {
-  Snapshot state;
+  WindowState state;
   std::vector<HistoryLine> lines;
 };
 
 class UndoStack {
  public:
   // Far more steps than anyone undoes; the oldest are forgotten first. Each
-  // step holds a whole snapshot (about 1.4 KB), so the depth also bounds what
-  // a long session costs: 500 steps stay well within a megabyte.
+  // step holds a copy of the window state (a few hundred bytes), so the depth
+  // also bounds what a long session costs.
   static constexpr std::size_t kDepth = 500;
 
   bool canUndo() const { return !undo_.empty(); }
   bool canRedo() const { return !redo_.empty(); }
-  std::size_t undoDepth() const { return undo_.size(); }
 
   // A new operation: it can be undone, and what was undone before cannot be redone.
   void push(UndoStep step) {

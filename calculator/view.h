@@ -23,17 +23,15 @@ inline constexpr Color k3DDarkShadow = 0x80000015;
 // the button face becomes the 3D dark shadow.
 inline constexpr Color kPressFlashOffset = k3DDarkShadow - kButtonFace;
 
+// The logic only writes to the window: what the controls show is the window
+// state's (windowstate.h), and nothing is read back from them.
 class View {
  public:
   virtual ~View() = default;
 
-  virtual Text Caption(Ctl c) const = 0;
   virtual void setCaption(Ctl c, TextView text) = 0;
-  virtual Color BackColor(Ctl c) const = 0;  // exactly the code last set
-  virtual void setBackColor(Ctl c, Color color) = 0;
-  virtual Bool16 Visible(Ctl c) const = 0;
+  virtual void setBackColor(Ctl c, Color color) = 0;  // the code exactly, not resolved
   virtual void setVisible(Ctl c, Bool16 visible) = 0;
-  virtual Bool16 Enabled(Ctl c) const = 0;
   virtual void setEnabled(Ctl c, Bool16 enabled) = 0;  // a disabled button raises no Click
   virtual void SetFocus(Ctl c) = 0;
 
@@ -44,6 +42,9 @@ class View {
   virtual void ClipboardSetText(TextView text) = 0;
   // Plain text; empty when the clipboard holds no text or cannot be read.
   virtual Text ClipboardGetText() = 0;
+  // False when the last ClipboardGetText gave up on a program that holds the
+  // clipboard but did not hand its text over in time.
+  virtual Bool16 ClipboardAnswered() const = 0;
 
   // Folder of the program file, without a trailing separator.
   virtual Text AppPath() const = 0;

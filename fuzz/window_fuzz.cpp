@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the main window's operations in any order, with any clipboard text,
-// and checks after every step what must hold whatever the user did, and the
-// values against a reference calculator of its own (class Reference).
+// and checks after every step what must hold whatever the user did, that the
+// window shows the program's state, and that state against a reference
+// calculator of its own (class Reference).
 //
 // Input: one operation per byte; unknown bytes are skipped, so a readable text
 // is a calculation ("15U" is 1, 5, "Einheit"; "!5" the key 5):
@@ -41,20 +42,15 @@
 
 using namespace tivaro;
 using tivaro::testing::Display;
+using tivaro::testing::displayOf;
 using tivaro::testing::MemoryView;
 
 namespace {
 
-struct Vars {
-  double dblSeconds, dblSeconds1;
-  Text strOperator, strUniton;
-  Bool16 blnDisplaychange;
-  bool operator==(const Vars&) const = default;
-};
-
+// What the window shows, and the program's state behind it.
 struct State {
   Display d;
-  Vars v;
+  WindowState v;
   bool operator==(const State&) const = default;
 };
 
@@ -80,7 +76,7 @@ std::size_t ix(Ctl c) { return static_cast<std::size_t>(c); }
     std::fprintf(stderr, "  %-16s \"%s\" colour %08X\n", std::string(kCtlNames[c]).c_str(),
                  toUtf8(s.d.caption[c]).c_str(), s.d.color[c]);
   std::fprintf(stderr, "  strUniton \"%s\" strOperator \"%s\" dblSeconds %.17g dblSeconds1 %.17g\n",
-               toUtf8(s.v.strUniton).c_str(), toUtf8(s.v.strOperator).c_str(), s.v.dblSeconds, s.v.dblSeconds1);
+               toUtf8(s.v.strUniton).c_str(), toUtf8(s.v.strOperator()).c_str(), s.v.dblSeconds, s.v.dblSeconds1);
   std::abort();
 }
 
@@ -105,7 +101,10 @@ bool containsNonFinite(const Text& t) {
 
 // Equal but for the texts of the fields in `fields`.
 bool sameExceptCaptions(const State& a, const State& b, const std::bitset<kCtlCount>& fields) {
-  if (!(a.v == b.v && a.d.color == b.d.color && a.d.visible == b.d.visible && a.d.enabled == b.d.enabled)) return false;
+  WindowState x = a.v;
+  for (Ctl c : kFields)
+    if (fields.test(ix(c))) x.setText(c, b.v.text(c));
+  if (!(x == b.v && a.d.color == b.d.color && a.d.visible == b.d.visible && a.d.enabled == b.d.enabled)) return false;
   for (std::size_t c = 0; c < kCtlCount; ++c)
     if (!fields.test(c) && a.d.caption[c] != b.d.caption[c]) return false;
   return true;
@@ -242,7 +241,7 @@ std::optional<Val> refFields(const Display& d) {
 }
 
 enum class Lock { DecimalSeconds, DecimalUnit, CountField, TimeField, NegativeResult };  // as kPatterns
-enum class Op { None, Plus, Minus };
+using Op = Operator;
 
 bool isTime(Ctl c) { return c != Ctl::lblInputDecimal; }
 
@@ -254,13 +253,13 @@ class Reference {
 
   // The model takes the program's values after every comparison, so one
   // wrong step is reported where it happens and rounding never drifts.
-  void adopt(const State& s, Ctl field, Lock locked) {
+  void adopt(const WindowState& s, Lock locked) {
     lock = locked;
-    acc = s.v.dblSeconds1;
-    operand = s.v.dblSeconds;
-    pending = s.v.strOperator == kOperatorPlus ? Op::Plus : s.v.strOperator == kOperatorMinus ? Op::Minus : Op::None;
-    if (const Unit* u = findUnit(s.v.strUniton)) unitId = u->id;
-    input = field;
+    acc = s.dblSeconds1;
+    operand = s.dblSeconds;
+    pending = s.pending;
+    if (const Unit* u = s.unit()) unitId = u->id;
+    input = s.inputField();
   }
 
   void clear() { *this = Reference{}; }
@@ -487,15 +486,9 @@ class Run {
     check(0, Kind::Clear);  // the first activation leaves the state "CE" leaves
   }
 
-  State state() const {
-    return {view.d, {form.dblSeconds, form.dblSeconds1, form.strOperator, form.strUniton, form.blnDisplaychange}};
-  }
+  State state() const { return {view.d, form.state()}; }
 
-  std::optional<Ctl> inputField() const {
-    for (Ctl c : kFields)
-      if (view.d.color[ix(c)] == kWindowBackground) return c;
-    return std::nullopt;
-  }
+  Ctl inputField() const { return form.state().inputField(); }
 
   void click(Ctl c, Kind k) {
     kind = k;
@@ -531,7 +524,7 @@ class Run {
       std::fprintf(stderr, "step %d action %d: \"%s\" -> \"%s\" time \"%s\" op \"%s\" %.17g %.17g\n", step,
                    static_cast<int>(action), toUtf8(before.d.caption[ix(Ctl::lblInputDecimal)]).c_str(),
                    toUtf8(s.d.caption[ix(Ctl::lblInputDecimal)]).c_str(),
-                   toUtf8(s.d.caption[ix(Ctl::lblHhmmss)]).c_str(), toUtf8(s.v.strOperator).c_str(), s.v.dblSeconds,
+                   toUtf8(s.d.caption[ix(Ctl::lblHhmmss)]).c_str(), toUtf8(s.v.strOperator()).c_str(), s.v.dblSeconds,
                    s.v.dblSeconds1);
     auto broken = [&](const char* what) {
       std::fprintf(stderr, "reference: input %s unit %s operator %d dblSeconds %.17g dblSeconds1 %.17g\n",
@@ -568,7 +561,7 @@ class Run {
         break;
     }
     const auto& e = ref.expect;
-    const auto input = inputField();
+    const Ctl input = inputField();
     if (e.unknown) {
       resync();
       return;
@@ -576,10 +569,9 @@ class Run {
     auto near = [&](double got, double want, double tol) { return std::fabs(got - want) <= tol; };
 
     if (input != ref.input) broken("reference: another input field");
-    if (s.v.strUniton != unit(ref.unitId).code) broken("reference: another unit");
-    const Text op = ref.pending == Op::Plus ? kOperatorPlus : ref.pending == Op::Minus ? kOperatorMinus : Text();
-    if (s.v.strOperator != op) broken("reference: another pending operator");
-    if (!lockMatches(s.d, kPatterns[static_cast<std::size_t>(ref.lock)])) broken("reference: another key lock");
+    if (s.v.unit() != &unit(ref.unitId)) broken("reference: another unit");
+    if (s.v.pending != ref.pending) broken("reference: another pending operator");
+    if (s.v.lock != kPatterns[static_cast<std::size_t>(ref.lock)]) broken("reference: another key lock");
     if (e.changes) {
       if (!near(s.v.dblSeconds, ref.operand, e.tolerance + 1)) broken("reference: another operand in seconds");
       if (!near(s.v.dblSeconds1, ref.acc, e.tolerance)) broken("reference: another result in seconds");
@@ -612,16 +604,16 @@ class Run {
         for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
           if (s.d.caption[ix(c)] != u"0") broken("reference: a count field not cleared after its operand");
     }
-    if (action == Action::Paste && input) {
+    if (action == Action::Paste) {
       const TextView text = trimmedBlanks(view.clipboard);
       bool acceptable = text.size() <= kPasteLimit;
-      if (acceptable && *input == Ctl::lblHhmmss)
+      if (acceptable && input == Ctl::lblHhmmss)
         acceptable = refTime(text).has_value();
       else if (acceptable)
         acceptable = refNumber(text) && !(ref.unitId == UnitId::Second && text.find(u',') != TextView::npos);
-      const Text& now = s.d.caption[ix(*input)];
+      const Text& now = s.d.caption[ix(input)];
       if (acceptable && now != text) broken("reference: paste refused an acceptable text");
-      if (!acceptable && now != before.d.caption[ix(*input)]) broken("reference: paste took a text it should refuse");
+      if (!acceptable && now != before.d.caption[ix(input)]) broken("reference: paste took a text it should refuse");
     }
     resync();
   }
@@ -629,9 +621,10 @@ class Run {
   // The reference takes the program's state: after each comparison, and after
   // an undo or redo that UndoCheck found to restore a state already checked.
   void resync() {
+    const WindowState& s = form.state();
     std::size_t lock = 0;
-    while (lock + 1 < std::size(kPatterns) && !lockMatches(view.d, kPatterns[lock])) ++lock;
-    ref.adopt(state(), inputField().value_or(Ctl::lblInputDecimal), static_cast<Lock>(lock));
+    while (lock + 1 < std::size(kPatterns) && s.lock != kPatterns[lock]) ++lock;
+    ref.adopt(s, static_cast<Lock>(lock));
   }
 
   static Kind keyKind(std::int16_t code, std::int16_t shift) {
@@ -658,8 +651,8 @@ class Run {
         broken("a message other than the warnings of the operation");
     if (!std::isfinite(s.v.dblSeconds) || !std::isfinite(s.v.dblSeconds1)) broken("seconds value not finite");
     if (s.v.blnDisplaychange != kFalse) broken("blnDisplaychange left True");
-    if (!s.v.strOperator.empty() && s.v.strOperator != kOperatorPlus && s.v.strOperator != kOperatorMinus)
-      broken("strOperator not Plus, Minus or empty");
+    // The window shows the state, whatever ran; the checks below read either.
+    if (d != displayOf(s.v)) broken("the window does not show the program's state");
 
     int highlighted = 0;
     for (Ctl c : kFields) {
@@ -669,14 +662,15 @@ class Run {
         broken("a field neither highlighted nor plain");
     }
     if (highlighted != 1) broken("not exactly one field highlighted");
-    const Ctl input = *inputField();
+    const Ctl input = inputField();
+    if (d.color[ix(input)] != kWindowBackground) broken("the input field is not the highlighted one");
 
     const Color panel = input == Ctl::lblInputDecimal ? kWindowBackground : kButtonFace;
     if (d.color[ix(Ctl::lblUnit)] != panel) broken("unit panel colour does not follow the input field");
     for (Ctl c : kIndicators)
       if (d.color[ix(c)] != panel) broken("indicator colour does not follow the input field");
 
-    const Unit* u = findUnit(s.v.strUniton);
+    const Unit* u = s.v.unit();
     if (!u) broken("unit code not one of the seven");
     int shown = 0;
     for (Ctl c : kIndicators) shown += d.visible[ix(c)] == kTrue;
@@ -684,7 +678,7 @@ class Run {
       broken("visible indicator is not the one of the unit code");
 
     bool known = false;
-    for (const KeyPattern& p : kPatterns) known = known || lockMatches(d, p);
+    for (const KeyPattern& p : kPatterns) known = known || (s.v.lock == p && lockMatches(d, p));
     if (!known) broken("key lock in none of the five patterns");
     if (d.enabled[ix(Ctl::btnClearext)] != kTrue || d.enabled[ix(Ctl::btnBack)] != kTrue) broken("CE or back disabled");
     for (std::size_t c = ix(Ctl::btnUnit); c < kCtlCount; ++c)
@@ -727,7 +721,7 @@ class Run {
         if (!sameExceptCaptions(s, *before, own)) broken("duration paste changed more than the input field's value");
         if (view.messages.empty() && before->d.caption[ix(input)] != kNegativeTime)
           for (Ctl c : kFields) {
-            if (view.written.test(ix(c)) != own.test(ix(c))) broken("duration paste wrote other fields than its own");
+            if (view.written.test(ix(c)) && !own.test(ix(c))) broken("duration paste wrote other fields than its own");
             if (own.test(ix(c)) && (d.caption[ix(c)] == kNegativeTime || !isWrittenText(c, d.caption[ix(c)])))
               broken("duration paste wrote a text the reading rule cannot read");
           }
@@ -746,10 +740,12 @@ class Run {
         for (Ctl c : kFields)
           if (view.written.test(ix(c)) && !isWrittenText(c, d.caption[ix(c)]))
             broken("an operation wrote a text the reading rule cannot read");
-        // After a complete rewrite, or after the field step has read all five
-        // time fields back into the decimal field, every field is readable.
-        bool all = true;
-        for (Ctl c : kFields) all = all && view.written.test(ix(c));
+        // After a complete rewrite (the unit step, a result, "CE"; the view
+        // gets only the texts that changed), or after the field step has read
+        // all five time fields back into the decimal field, every field is
+        // readable.
+        const bool all = view.messages.empty() && s != *before && s.v.dblSeconds1 >= 0 &&
+                         (action == Action::Unit || action == Action::Sum || action == Action::Clear);
         const bool backToDecimal =
             before->d.color[ix(Ctl::lblHhmmss)] == kWindowBackground && input == Ctl::lblInputDecimal;
         if (all || backToDecimal)
@@ -955,7 +951,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const UndoCheck::Full beforeAll = undo.full();
     const State before = run.state();
-    const std::optional<Ctl> input = run.inputField();
+    const Ctl input = run.inputField();
     std::optional<Ctl> editTarget = input;
     run.view.beginStep();
     run.action = Action::None;

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-  libxkbcommon-dev libxkbcommon-x11-dev xkb-data
+  libxkbcommon-dev libxkbcommon-x11-dev xkb-data libxcb1-dev
   libchm-dev fp-utils
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation locales
@@ -18,6 +18,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus qt6ct
   clang libclang-rt-14-dev clang-format clang-tidy
   desktop-file-utils appstream lintian dpkg-dev file man-db groff-base
+  libwayland-dev qt6-wayland sway wtype wl-clipboard
   orca speech-dispatcher speech-dispatcher-audio-plugins
 )
 # Extra packages a later step may ask for: TIVARO_EXTRA_PACKAGES="a b".

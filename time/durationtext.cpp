@@ -14,25 +14,22 @@ struct UnitWord {
   bool dot;  // an abbreviation that may end in "."
 };
 
+// Besides the German names of the unit table: abbreviations and English words.
 // clang-format off
 constexpr UnitWord kUnitWords[] = {
-    {u"sekunde", UnitId::Second, false}, {u"sekunden", UnitId::Second, false}, {u"sek", UnitId::Second, true},
-    {u"s", UnitId::Second, false},       {u"second", UnitId::Second, false},   {u"seconds", UnitId::Second, false},
-    {u"sec", UnitId::Second, true},      {u"secs", UnitId::Second, true},
-    {u"minute", UnitId::Minute, false},  {u"minuten", UnitId::Minute, false},  {u"min", UnitId::Minute, true},
-    {u"m", UnitId::Minute, false},       {u"minutes", UnitId::Minute, false},  {u"mins", UnitId::Minute, true},
-    {u"stunde", UnitId::Hour, false},    {u"stunden", UnitId::Hour, false},    {u"std", UnitId::Hour, true},
-    {u"h", UnitId::Hour, false},         {u"hour", UnitId::Hour, false},       {u"hours", UnitId::Hour, false},
-    {u"hr", UnitId::Hour, true},         {u"hrs", UnitId::Hour, true},
-    {u"tag", UnitId::Day, false},        {u"tage", UnitId::Day, false},        {u"t", UnitId::Day, false},
-    {u"d", UnitId::Day, false},          {u"day", UnitId::Day, false},         {u"days", UnitId::Day, false},
-    {u"woche", UnitId::Week, false},     {u"wochen", UnitId::Week, false},     {u"wo", UnitId::Week, true},
-    {u"w", UnitId::Week, false},         {u"week", UnitId::Week, false},       {u"weeks", UnitId::Week, false},
-    {u"monat", UnitId::Month, false},    {u"monate", UnitId::Month, false},    {u"mon", UnitId::Month, true},
-    {u"month", UnitId::Month, false},    {u"months", UnitId::Month, false},
-    {u"jahr", UnitId::Year, false},      {u"jahre", UnitId::Year, false},      {u"j", UnitId::Year, false},
-    {u"a", UnitId::Year, false},         {u"y", UnitId::Year, false},          {u"year", UnitId::Year, false},
-    {u"years", UnitId::Year, false},
+    {u"sek", UnitId::Second, true},  {u"s", UnitId::Second, false},    {u"second", UnitId::Second, false},
+    {u"seconds", UnitId::Second, false}, {u"sec", UnitId::Second, true}, {u"secs", UnitId::Second, true},
+    {u"min", UnitId::Minute, true},  {u"m", UnitId::Minute, false},    {u"minutes", UnitId::Minute, false},
+    {u"mins", UnitId::Minute, true},
+    {u"std", UnitId::Hour, true},    {u"h", UnitId::Hour, false},      {u"hour", UnitId::Hour, false},
+    {u"hours", UnitId::Hour, false}, {u"hr", UnitId::Hour, true},      {u"hrs", UnitId::Hour, true},
+    {u"t", UnitId::Day, false},      {u"d", UnitId::Day, false},       {u"day", UnitId::Day, false},
+    {u"days", UnitId::Day, false},
+    {u"wo", UnitId::Week, true},     {u"w", UnitId::Week, false},      {u"week", UnitId::Week, false},
+    {u"weeks", UnitId::Week, false},
+    {u"mon", UnitId::Month, true},   {u"month", UnitId::Month, false}, {u"months", UnitId::Month, false},
+    {u"j", UnitId::Year, false},     {u"a", UnitId::Year, false},      {u"y", UnitId::Year, false},
+    {u"year", UnitId::Year, false},  {u"years", UnitId::Year, false},
 };
 // clang-format on
 
@@ -46,6 +43,16 @@ constexpr Designator kIsoDate[] = {
 constexpr Designator kIsoTime[] = {{u'h', UnitId::Hour}, {u'm', UnitId::Minute}, {u's', UnitId::Second}};
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// A lower-case word against an ASCII name in any case.
+bool sameLetters(TextView lower, std::string_view name) {
+  if (lower.size() != name.size()) return false;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    const char c = name[k] >= 'A' && name[k] <= 'Z' ? static_cast<char>(name[k] - 'A' + 'a') : name[k];
+    if (lower[k] != static_cast<char16_t>(c)) return false;
+  }
+  return true;
+}
 bool isLetter(char16_t c) { return c >= u'a' && c <= u'z'; }
 bool isMark(char16_t c) { return c == u',' || c == u'.'; }
 bool isBlank(char16_t c) {
@@ -176,6 +183,11 @@ class Reader {
 
   std::optional<UnitId> unitWord() {
     const TextView w = letterRun();
+    for (const Unit& u : unitTable()) {
+      if (!sameLetters(w, u.singular) && !sameLetters(w, u.plural)) continue;
+      i_ += w.size();
+      return u.id;
+    }
     for (const UnitWord& u : kUnitWords) {
       if (u.word != w) continue;
       i_ += w.size();

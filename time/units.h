@@ -25,6 +25,9 @@ struct Unit {
   UnitId id;
   std::u16string_view code;  // "ss", "mm", ... compared case-sensitively
   std::string_view name;     // English, for diagnostics
+  // German, as the window and the history write them: the singular for a
+  // count of exactly "1", the plural otherwise ("1 Jahr", "1,5 Jahre").
+  std::string_view singular, plural;
   // Value -> seconds, multiplied left to right. Read from the right end it is
   // the division chain, seconds -> value.
   std::span<const double> factorChain;
@@ -46,13 +49,13 @@ inline constexpr double kYear[] = {365, 24, 60, 60};
 // Rows in table order: ss, mm, hh, DD, WW, MM, YY.
 // clang-format off
 inline constexpr std::array<Unit, kUnitCount> kUnits = {{
-    {UnitId::Second, u"ss", "second", {},                  UnitId::Minute},
-    {UnitId::Minute, u"mm", "minute", unitchains::kMinute, UnitId::Hour},
-    {UnitId::Hour,   u"hh", "hour",   unitchains::kHour,   UnitId::Day},
-    {UnitId::Day,    u"DD", "day",    unitchains::kDay,    UnitId::Week},
-    {UnitId::Week,   u"WW", "week",   unitchains::kWeek,   UnitId::Month},
-    {UnitId::Month,  u"MM", "month",  unitchains::kMonth,  UnitId::Year},
-    {UnitId::Year,   u"YY", "year",   unitchains::kYear,   UnitId::Second},
+    {UnitId::Second, u"ss", "second", "Sekunde", "Sekunden", {},                  UnitId::Minute},
+    {UnitId::Minute, u"mm", "minute", "Minute",  "Minuten",  unitchains::kMinute, UnitId::Hour},
+    {UnitId::Hour,   u"hh", "hour",   "Stunde",  "Stunden",  unitchains::kHour,   UnitId::Day},
+    {UnitId::Day,    u"DD", "day",    "Tag",     "Tage",     unitchains::kDay,    UnitId::Week},
+    {UnitId::Week,   u"WW", "week",   "Woche",   "Wochen",   unitchains::kWeek,   UnitId::Month},
+    {UnitId::Month,  u"MM", "month",  "Monat",   "Monate",   unitchains::kMonth,  UnitId::Year},
+    {UnitId::Year,   u"YY", "year",   "Jahr",    "Jahre",    unitchains::kYear,   UnitId::Second},
 }};
 // clang-format on
 

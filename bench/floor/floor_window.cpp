@@ -10,21 +10,19 @@
 #include <QPushButton>
 
 #include "shell/window/layout.h"
+#include "shell/window/windowfont.h"
 
 using namespace tivaro::shell;
 
 namespace {
 
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-int px(int twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
 
 void buildFloorWindow(QMainWindow& window) {
   window.setWindowTitle(QStringLiteral("Floor"));
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(9.75);
-  window.setFont(font);
+  window.setFont(windowFont());
 
   QMenu* edit = window.menuBar()->addMenu(QStringLiteral("Bearbeiten"));
   edit->addAction(QStringLiteral("Kopieren"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -38,7 +36,7 @@ void buildFloorWindow(QMainWindow& window) {
   client->setFixedSize(px(kClientWidthTwips), px(kClientHeightTwips));
   window.setCentralWidget(client);
 
-  QFont keypadFont = font;
+  QFont keypadFont = windowFont();
   keypadFont.setBold(true);
   QHash<QString, QWidget*> byName;
   for (const ControlSpec& row : mainLayout()) {

@@ -3,6 +3,8 @@
 
 #include <chm_lib.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,19 +17,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
+
+#include "shell/help/pagetext.h"
 
 namespace tivaro::shell {
 namespace {
 
-// No page, picture or record of a help file comes near these; larger lengths
-// can only come from a damaged directory.
-constexpr std::uint64_t kMaxObjectSize = 64u << 20;
-constexpr qint64 kMaxTotalSize = 256 << 20;
+constexpr std::uint64_t kMaxObjectSize = std::uint64_t{ChmFile::kMaxObjectBytes};
+constexpr std::uint64_t kMaxTotalSize = std::uint64_t{ChmFile::kMaxTotalBytes};
+static_assert(ChmFile::kMaxObjectBytes <= kMaxPageBytes, "a page the reader accepts can be shown");
 // A damaged compressed stream must not hold the calculator for long.
 constexpr unsigned kReaderSeconds = 10;
 
 // Exit codes of the reader.
-enum : int { kReadOk = 0, kReadDamaged = 2, kReadPipe = 3 };
+enum : int { kReadOk = 0, kReadDamaged = 2, kReadPipe = 3, kReadTooLarge = 4 };
+
+// The objects the viewer shows or reads: pages, pictures, style sheets, the
+// lists and the # records; not the format's own storage ("::DataSpace/...")
+// nor a full-text index ("/$FIftiMain"), and no folders.
+bool wanted(const QByteArray& name) { return name.startsWith('/') && !name.startsWith("/$") && !name.endsWith('/'); }
 
 // A little-endian number of `bytes` bytes at `at`; callers check the bounds.
 quint64 le(const QByteArray& b, qsizetype at, int bytes) {
@@ -38,12 +47,13 @@ quint64 le(const QByteArray& b, qsizetype at, int bytes) {
 
 // The ITSF header: signature, version, and where the header sections, the
 // directory and the content lie. All of it has to lie inside the file.
-bool headerWithinFile(QFile& file, qint64 size, qint64& dataOffset) {
+bool headerWithinFile(QFile& file, qint64 size, qint64& dataOffset, std::pair<qint64, qint64>& directory) {
   const QByteArray h = file.read(0x60);
   if (h.size() < 0x58 || !h.startsWith("ITSF")) return false;
   const quint64 version = le(h, 4, 4);
   const quint64 sec0 = le(h, 0x38, 8), sec0Len = le(h, 0x40, 8);
   const quint64 dir = le(h, 0x48, 8), dirLen = le(h, 0x50, 8);
+  directory = {qint64(dir), qint64(dirLen)};
   const auto fits = [size](quint64 at, quint64 len) { return at <= quint64(size) && len <= quint64(size) - at; };
   if (!fits(sec0, sec0Len) || !fits(dir, dirLen)) return false;
   quint64 data = dir + dirLen;  // version 2 keeps the content right after the directory
@@ -70,49 +80,51 @@ bool writeAll(int fd, const void* data, std::size_t len) {
   return true;
 }
 
-struct Listing {
-  chmUnitInfo* units = nullptr;
-  std::size_t count = 0, capacity = 0;
-  std::uint64_t sectionLimit = 0;  // bytes of the file after the content offset
-  bool ok = true;
-};
-
-int listUnit(chmFile*, chmUnitInfo* ui, void* context) {
-  auto* l = static_cast<Listing*>(context);
-  // The uncompressed objects, the compressed content stream among them, are
-  // plain byte ranges of the file: a cut-off file loses some of them.
-  if (ui->length > kMaxObjectSize ||
-      (ui->space == CHM_UNCOMPRESSED && (ui->start > l->sectionLimit || ui->length > l->sectionLimit - ui->start))) {
-    l->ok = false;
-    return CHM_ENUMERATOR_FAILURE;
-  }
-  const std::size_t len = std::strlen(ui->path);
-  if (len == 0 || ui->path[len - 1] == '/') return CHM_ENUMERATOR_CONTINUE;  // a folder
-  if (l->count == l->capacity) {
-    const std::size_t capacity = l->capacity ? l->capacity * 2 : 64;
-    auto* grown = static_cast<chmUnitInfo*>(std::realloc(l->units, capacity * sizeof(chmUnitInfo)));
-    if (!grown) {
-      l->ok = false;
-      return CHM_ENUMERATOR_FAILURE;
-    }
-    l->units = grown;
-    l->capacity = capacity;
-  }
-  l->units[l->count++] = *ui;
-  return CHM_ENUMERATOR_CONTINUE;
+// Leaves the reader only what it needs: the file it opens by its absolute
+// path and `out`, which becomes fd 3. No core file, no handlers of the
+// program's (a crash is a plain death the parent sees), no writing to files,
+// and the root folder as its working folder.
+void confineReader(int out) {
+  for (int sig = 1; sig < NSIG; ++sig) std::signal(sig, SIG_DFL);  // those that cannot be reset stay as they are
+  sigset_t all;
+  sigemptyset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, nullptr);
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+  ::setrlimit(RLIMIT_FSIZE, &none);
+  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+  if (::chdir("/") != 0) ::_exit(kReadPipe);
+  const int high = ::fcntl(out, F_DUPFD, 10);
+  const int null = ::open("/dev/null", O_RDONLY);
+  if (high < 0 || null < 0) ::_exit(kReadPipe);
+  for (int fd = 0; fd < 3; ++fd) ::dup2(null, fd);  // read-only: nothing the reader writes goes anywhere
+  if (::dup2(high, 3) != 3) ::_exit(kReadPipe);
+  if (::close_range(4, ~0U, 0) != 0)
+    for (long fd = 4, last = std::min(::sysconf(_SC_OPEN_MAX), 65536L); fd < last; ++fd) ::close(int(fd));
 }
 
-// Writes every object as: path length (4 bytes), path, data length (8 bytes), data.
-int readAllObjects(const char* path, std::uint64_t sectionLimit, int out) {
+// Writes every wanted object as: path length (4 bytes), path, data length
+// (8 bytes), data. The names come from the directory; chmlib finds each.
+int readAllObjects(const char* path, const QList<QByteArray>& names, std::uint64_t sectionLimit, int out) {
   chmFile* h = chm_open(path);
   if (!h) return kReadDamaged;
-  Listing listing;
-  listing.sectionLimit = sectionLimit;
-  chm_enumerate(h, CHM_ENUMERATE_ALL, listUnit, &listing);
-  if (!listing.ok) return kReadDamaged;
+  auto* units = static_cast<chmUnitInfo*>(std::calloc(std::size_t(names.size()) + 1, sizeof(chmUnitInfo)));
+  if (!units) return kReadDamaged;
+  std::uint64_t total = 0;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    chmUnitInfo& ui = units[i];
+    if (chm_resolve_object(h, names[i].constData(), &ui) != CHM_RESOLVE_SUCCESS) return kReadDamaged;
+    // The uncompressed objects are plain byte ranges of the file: a cut-off
+    // file loses some of them.
+    if (ui.space == CHM_UNCOMPRESSED && (ui.start > sectionLimit || ui.length > sectionLimit - ui.start))
+      return kReadDamaged;
+    if (ui.length > kMaxObjectSize || ui.length > kMaxTotalSize - total) return kReadTooLarge;
+    total += ui.length;
+  }
   static unsigned char buffer[64 * 1024];
-  for (std::size_t i = 0; i < listing.count; ++i) {
-    chmUnitInfo& ui = listing.units[i];
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    chmUnitInfo& ui = units[i];
     const std::uint32_t nameLen = std::uint32_t(std::strlen(ui.path));
     unsigned char head[8];
     for (int b = 0; b < 4; ++b) head[b] = (nameLen >> (8 * b)) & 0xFF;
@@ -131,10 +143,12 @@ int readAllObjects(const char* path, std::uint64_t sectionLimit, int out) {
   return kReadOk;
 }
 
-// Runs the reader in a child and collects what it wrote; empty when the file
-// made it fail, crash or take too long.
-std::optional<QByteArray> readInChild(const QString& path, std::uint64_t sectionLimit) {
+// Runs the reader in a child and collects what it wrote; empty with `status`
+// set when the file made it fail, crash or take too long, or holds too much.
+std::optional<QByteArray> readInChild(const QString& path, const QList<QByteArray>& names, std::uint64_t sectionLimit,
+                                      ChmFile::Status& status) {
   const QByteArray name = QFile::encodeName(path);
+  status = ChmFile::Status::Damaged;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
   const pid_t pid = ::fork();
@@ -144,12 +158,14 @@ std::optional<QByteArray> readInChild(const QString& path, std::uint64_t section
     return std::nullopt;
   }
   if (pid == 0) {
-    ::close(fds[0]);
-    std::signal(SIGALRM, SIG_DFL);
+    confineReader(fds[1]);
     ::alarm(kReaderSeconds);
-    ::_exit(readAllObjects(name.constData(), sectionLimit, fds[1]));
+    ::_exit(readAllObjects(name.constData(), names, sectionLimit, 3));
   }
   ::close(fds[1]);
+  // The objects within their limits, and their names and lengths; more can
+  // only come from a reader gone wrong.
+  const qint64 most = qint64(kMaxTotalSize) + names.size() * (12 + kMaxObjectName);
   QByteArray data;
   bool tooLarge = false;
   char chunk[64 * 1024];
@@ -157,7 +173,7 @@ std::optional<QByteArray> readInChild(const QString& path, std::uint64_t section
     const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    if (data.size() + n > kMaxTotalSize) {
+    if (data.size() + n > most) {
       tooLarge = true;
       ::kill(pid, SIGKILL);
       break;
@@ -165,10 +181,14 @@ std::optional<QByteArray> readInChild(const QString& path, std::uint64_t section
     data.append(chunk, n);
   }
   ::close(fds[0]);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  int exit = 0;
+  while (::waitpid(pid, &exit, 0) < 0 && errno == EINTR) {
   }
-  if (tooLarge || !WIFEXITED(status) || WEXITSTATUS(status) != kReadOk) return std::nullopt;
+  if (tooLarge || !WIFEXITED(exit) || WEXITSTATUS(exit) != kReadOk) {
+    if (!tooLarge && WIFEXITED(exit) && WEXITSTATUS(exit) == kReadTooLarge) status = ChmFile::Status::TooLarge;
+    return std::nullopt;
+  }
+  status = ChmFile::Status::Ok;
   return data;
 }
 
@@ -192,8 +212,9 @@ std::optional<QHash<QString, QByteArray>> parseObjects(const QByteArray& data) {
 
 }  // namespace
 
-std::unique_ptr<ChmFile> ChmFile::open(const QString& path, Status& status) {
-  const QFileInfo info(path);
+std::unique_ptr<ChmFile> ChmFile::open(const QString& given, Status& status) {
+  const QFileInfo info(given);
+  const QString path = info.absoluteFilePath();  // the reader works from the root folder
   if (!info.exists()) {
     status = Status::Missing;
     return nullptr;
@@ -204,14 +225,24 @@ std::unique_ptr<ChmFile> ChmFile::open(const QString& path, Status& status) {
     return nullptr;
   }
   const qint64 size = file.size();
+  if (size > kMaxFileBytes) {
+    status = Status::TooLarge;
+    return nullptr;
+  }
   qint64 dataOffset = 0;
-  const bool header = headerWithinFile(file, size, dataOffset);
-  file.close();
+  std::pair<qint64, qint64> dir{0, 0};
   status = Status::Damaged;
-  if (!header) return nullptr;
+  if (!headerWithinFile(file, size, dataOffset, dir) || !file.seek(dir.first)) return nullptr;
+  const auto names = directoryNames(file.read(dir.second));
+  file.close();
+  if (!names) return nullptr;
+  QList<QByteArray> kept;
+  for (const QByteArray& n : *names)
+    if (wanted(n)) kept.append(n);
 
-  const auto data = readInChild(path, std::uint64_t(size - dataOffset));
+  const auto data = readInChild(path, kept, std::uint64_t(size - dataOffset), status);
   if (!data) return nullptr;
+  status = Status::Damaged;
   auto objects = parseObjects(*data);
   if (!objects) return nullptr;
 

@@ -2,9 +2,10 @@
 #pragma once
 // A compiled help file (.chm), read with chmlib. chmlib trusts the file's
 // tables: a damaged file can make it divide by zero or read out of bounds. So
-// it runs in a short-lived child process that hands every object of the file
-// over a pipe; a file that makes the child fail or crash is reported as
-// damaged, and the calculator never runs chmlib on the file itself.
+// it runs in a short-lived, confined child process that hands every object
+// the viewer needs over a pipe; a file that makes the child fail or crash is
+// reported as damaged, and the calculator never runs chmlib on the file
+// itself. All of a file is held in memory, so its size is bounded.
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -16,7 +17,7 @@ namespace tivaro::shell {
 
 class ChmFile {
  public:
-  enum class Status { Ok, Missing, Unreadable, Damaged };
+  enum class Status { Ok, Missing, Unreadable, Damaged, TooLarge };
 
   struct Object {
     enum class Result { Ok, NotFound };
@@ -24,7 +25,16 @@ class ChmFile {
     QByteArray data;
   };
 
-  // Null with `status` set when the file cannot be used.
+  // What a help file may hold, uncompressed: a page as large as the viewer
+  // shows, and all of it together about a hundred times what Tivaro's own
+  // help holds. It is all kept in memory, so a file that expands beyond this
+  // is refused rather than read. The file itself is compressed, and smaller.
+  static constexpr qint64 kMaxObjectBytes = 4 << 20;
+  static constexpr qint64 kMaxTotalBytes = 8 << 20;
+  static constexpr qint64 kMaxFileBytes = 16 << 20;
+
+  // Null with `status` set when the file cannot be used. TooLarge: the file,
+  // one of its objects or all of them together exceed the limits above.
   static std::unique_ptr<ChmFile> open(const QString& path, Status& status);
 
   // `path` is an absolute path inside the file ("/seite.html"); lookups

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/help/helpwindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -17,10 +21,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
 
 #include "shell/help/chmfile.h"
+#include "shell/help/pageaccessible.h"
 #include "shell/help/pagetext.h"
 #include "shell/help/placement.h"
 #include "shell/help/sitemap.h"
@@ -40,6 +46,36 @@ QString messagePage(const QString& headline, const QString& detail) {
 
 // A non-null empty value: Qt would otherwise try to read the name from disk.
 QVariant nothing() { return QVariant(QByteArray("")); }
+
+// A picture decoded from the file's bytes, or nothing.
+QVariant decodedPicture(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
+  QImage image = reader.read();
+  return image.isNull() ? nothing() : QVariant(std::move(image));
+}
+
+// What a page shows for a picture it cannot have: a small framed box.
+const QImage& placeholder() {
+  static const QImage image = [] {
+    QImage i(16, 16, QImage::Format_ARGB32_Premultiplied);
+    i.fill(Qt::transparent);
+    QPainter p(&i);
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(1, 1, 13, 13);
+    p.drawLine(1, 1, 14, 14);
+    return i;
+  }();
+  return image;
+}
+
+QImage pictureOf(QTextDocument* doc, const QTextFormat& format) {
+  const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+  if (data.userType() == QMetaType::QImage) return data.value<QImage>();
+  if (data.userType() == QMetaType::QPixmap) return data.value<QPixmap>().toImage();
+  return placeholder();
+}
 
 QString entryTitle(const SitemapEntry& e) { return e.name.isEmpty() ? e.local : e.name; }
 
@@ -80,10 +116,43 @@ QUrl topicUrl(const QString& topic) {
 
 // ---- the page ---------------------------------------------------------------
 
-HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent) {
+// The size the page gives the picture, else its own; one given side keeps
+// the picture's proportions.
+QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) {
+  const QTextImageFormat f = format.toImageFormat();
+  const bool hasWidth = f.hasProperty(QTextFormat::ImageWidth), hasHeight = f.hasProperty(QTextFormat::ImageHeight);
+  QSizeF size(f.width(), f.height());
+  if (!hasWidth || !hasHeight) {
+    const QImage image = pictureOf(doc, format);
+    const QSizeF own = QSizeF(image.size()) / image.devicePixelRatio();
+    if (!hasWidth) size.setWidth(hasHeight ? size.height() * own.width() / own.height() : own.width());
+    if (!hasHeight) size.setHeight(hasWidth ? size.width() * own.height() / own.width() : own.height());
+  }
+  if (const QPaintDevice* device = doc->documentLayout()->paintDevice()) size *= device->logicalDpiY() / 96.0;
+  return size;
+}
+
+void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
+                                const QTextFormat& format) {
+  painter->drawImage(rect, pictureOf(doc, format));
+}
+
+HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent), pictures_(new PictureHandler(this)) {
   setObjectName(QStringLiteral("page"));
   setOpenLinks(false);  // every link goes through HelpWindow::followLink
   setOpenExternalLinks(false);
+  usePictureHandler();
+  connect(document(), &QTextDocument::documentLayoutChanged, this, &HelpBrowser::usePictureHandler);
+  PageAccessible::installFor(staticMetaObject.className());
+  // A new page is a new name.
+  connect(this, &QTextBrowser::sourceChanged, this, [this] {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  });
+}
+
+void HelpBrowser::usePictureHandler() {
+  document()->documentLayout()->registerHandler(QTextFormat::ImageObject, pictures_);
 }
 
 void HelpBrowser::doSetSource(const QUrl& url, QTextDocument::ResourceType type) {
@@ -105,6 +174,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
   if (object.result == ChmFile::Object::Result::Ok) {
     // Pages stay bytes so their <meta charset> decides; style sheets are text.
     if (type == QTextDocument::StyleSheetResource) return decodeHelpText(object.data);
+    if (type == QTextDocument::ImageResource) return decodedPicture(object.data);
     if (page && readPage(object.data).tooComplex)
       return messagePage(QStringLiteral("Seite nicht angezeigt"),
                          QStringLiteral("<p>Die Seite „%1“ ist zu groß oder zu tief verschachtelt, um sie "
@@ -134,28 +204,37 @@ HelpWindow::HelpWindow() {
   contents_->setHeaderHidden(true);
   contents_->setColumnCount(1);
   contents_->header()->setStretchLastSection(true);
+  contents_->setAccessibleName(QStringLiteral("Inhalt"));
 
   // Index and search: a line to type in above a list; Enter opens.
-  const auto listTab = [](const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint) {
+  const auto listTab = [](const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint,
+                          const QString& listName) {
     auto* tab = new QWidget;
     auto* box = new QVBoxLayout(tab);
     box->setContentsMargins(2, 2, 2, 2);
     edit = new QLineEdit;
     edit->setObjectName(name + QStringLiteral("Text"));
     edit->setPlaceholderText(hint);
+    edit->setAccessibleName(hint);
     edit->setClearButtonEnabled(true);
     list = new QListWidget;
     list->setObjectName(name + QStringLiteral("List"));
+    list->setAccessibleName(listName);
     box->addWidget(edit);
     box->addWidget(list);
     return tab;
   };
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("navigation"));
+  // The tabs show whole, never behind scroll arrows: the pane is as wide as they need.
+  tabs_->setUsesScrollButtons(false);
+  tabs_->tabBar()->setElideMode(Qt::ElideNone);
   tabs_->addTab(contents_, QStringLiteral("&Inhalt"));
-  tabs_->addTab(listTab(QStringLiteral("index"), indexFilter_, index_, QStringLiteral("Stichwort eingeben")),
+  tabs_->addTab(listTab(QStringLiteral("index"), indexFilter_, index_, QStringLiteral("Stichwort eingeben"),
+                        QStringLiteral("Stichwörter")),
                 QStringLiteral("I&ndex"));
-  tabs_->addTab(listTab(QStringLiteral("search"), searchText_, searchResults_, QStringLiteral("Suchbegriffe")),
+  tabs_->addTab(listTab(QStringLiteral("search"), searchText_, searchResults_, QStringLiteral("Suchbegriffe"),
+                        QStringLiteral("Gefundene Seiten")),
                 QStringLiteral("&Suchen"));
   page_ = new HelpBrowser;
 
@@ -206,6 +285,7 @@ HelpWindow::HelpWindow() {
   connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
   connect(page_, &QTextBrowser::sourceChanged, this, &HelpWindow::selectContentsFor);
   connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    nameCurrentEntry();
     if (!item) return;
     if (const QString topic = item->data(0, kTopicRole).toString(); !topic.isEmpty()) page_->setSource(topicUrl(topic));
   });
@@ -231,7 +311,16 @@ void HelpWindow::showFile(const QString& chmPath, const QString& topic) {
 
   if (!placed_) {
     placed_ = true;
-    placeBeside(QApplication::activeWindow());
+    const QWidget* caller = QApplication::activeWindow();
+    placeBeside(caller);
+    // On Wayland, a window that belongs to the calculator: tiling compositors
+    // float it beside the floating calculator, as they do dialogs, instead of
+    // tiling it full-size underneath. Elsewhere it is placed above and stays a
+    // window of its own.
+    if (caller && caller->windowHandle() && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      winId();
+      windowHandle()->setTransientParent(caller->windowHandle());
+    }
   }
   if (isMinimized())
     showNormal();
@@ -255,9 +344,21 @@ void HelpWindow::placeBeside(const QWidget* caller) {
   const QRect r = placeViewer(area, frame, extra, size());
   resize(r.size() - extra);
   move(r.topLeft());
-  // The list beside the page shrinks with a narrow window, the page keeps most.
-  const int listWidth = qMin(230, (r.width() - extra.width()) * 3 / 10);
-  splitter_->setSizes({listWidth, r.width() - extra.width() - listWidth});
+  fitNavigation();
+}
+
+// The pane beside the page is as wide as its tabs and its longest entry need
+// (up to two fifths of the screen, for files with very long entries), wider
+// where the window has room; the page takes the rest.
+void HelpWindow::fitNavigation() {
+  const int width = splitter_->width() > 0 && isVisible() ? splitter_->width() : this->width();
+  const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+  const int most = (shown ? shown->availableGeometry().width() : width) * 2 / 5;
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, contents_);
+  for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(contents_), static_cast<QAbstractItemView*>(index_)})
+    view->setMinimumWidth(qMin(most, qMax(0, view->sizeHintForColumn(0)) + 2 * view->frameWidth() + bar));
+  const int pane = qMax(tabs_->minimumSizeHint().width(), qMin(230, width * 3 / 10));
+  splitter_->setSizes({pane, qMax(0, width - pane - splitter_->handleWidth())});
 }
 
 void HelpWindow::load(const QString& path, const QString& topic) {
@@ -270,8 +371,7 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   indexFilter_->clear();
   searchText_->clear();
   searchResults_->clear();
-  searchPages_.clear();
-  searchRead_ = false;
+  search_.reset();
   start_.clear();
   page_->clearHistory();
   statusBar()->clearMessage();
@@ -287,6 +387,13 @@ void HelpWindow::load(const QString& path, const QString& topic) {
       return showProblem(QStringLiteral("Die Hilfedatei kann nicht gelesen werden:"), path);
     case ChmFile::Status::Damaged:
       return showProblem(QStringLiteral("Die Hilfedatei ist beschädigt oder keine gültige Hilfedatei:"), path);
+    case ChmFile::Status::TooLarge:
+      return showProblem(QStringLiteral("Die Hilfedatei ist zu groß, um sie anzuzeigen (mehr als %1 MB, ausgepackt "
+                                        "mehr als %2 MB oder eine Seite darin mehr als %3 MB):")
+                             .arg(ChmFile::kMaxFileBytes >> 20)
+                             .arg(ChmFile::kMaxTotalBytes >> 20)
+                             .arg(ChmFile::kMaxObjectBytes >> 20),
+                         path);
   }
 
   setWindowTitle(chm_->title().isEmpty() ? QFileInfo(path).completeBaseName() : chm_->title());
@@ -294,6 +401,7 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   tabs_->show();
   fillContents();
   fillIndex();
+  if (placed_) fitNavigation();
   start_ = startTopic();
   const QString first = topic.isEmpty() ? start_ : topic;
   if (first.isEmpty()) return showProblem(QStringLiteral("Die Hilfedatei enthält keine Startseite:"), path);
@@ -315,16 +423,19 @@ void HelpWindow::showProblem(const QString& headline, const QString& path) {
                                  .arg(headline.toHtmlEscaped(), path.toHtmlEscaped())));
 }
 
+// The contents or the index list, as the file holds it; empty when it has none.
+Sitemap HelpWindow::readList(const QString& file) {
+  if (file.isEmpty()) return {};
+  const ChmFile::Object object = chm_->read(file);
+  if (object.result != ChmFile::Object::Result::Ok) return {};
+  Sitemap sitemap = parseSitemap(decodeHelpText(object.data));
+  if (sitemap.truncated) statusBar()->showMessage(QString::fromUtf8(kTruncated));
+  return sitemap;
+}
+
 void HelpWindow::fillContents() {
   contents_->clear();
-  if (const QString hhc = chm_->contentsFile(); !hhc.isEmpty()) {
-    const ChmFile::Object object = chm_->read(hhc);
-    if (object.result == ChmFile::Object::Result::Ok) {
-      const Sitemap sitemap = parseSitemap(decodeHelpText(object.data));
-      addEntries(contents_, sitemap.entries);
-      if (sitemap.truncated) statusBar()->showMessage(QString::fromUtf8(kTruncated));
-    }
-  }
+  addEntries(contents_, readList(chm_->contentsFile()).entries);
   contents_->expandAll();
   tabs_->setTabVisible(0, contents_->topLevelItemCount() > 0);
   if (contents_->topLevelItemCount() > 0) tabs_->setCurrentIndex(0);  // a new file opens at its contents
@@ -332,14 +443,7 @@ void HelpWindow::fillContents() {
 
 void HelpWindow::fillIndex() {
   index_->clear();
-  if (const QString hhk = chm_->indexFile(); !hhk.isEmpty()) {
-    const ChmFile::Object object = chm_->read(hhk);
-    if (object.result == ChmFile::Object::Result::Ok) {
-      const Sitemap sitemap = parseSitemap(decodeHelpText(object.data));
-      addKeywords(index_, sitemap.entries);
-      if (sitemap.truncated) statusBar()->showMessage(QString::fromUtf8(kTruncated));
-    }
-  }
+  addKeywords(index_, readList(chm_->indexFile()).entries);
   tabs_->setTabVisible(1, index_->count() > 0);
   filterIndex(indexFilter_->text());
 }
@@ -370,38 +474,22 @@ void HelpWindow::openIndexEntry() {
 // Every page of the file, read once: the file is small, its words fit in memory.
 void HelpWindow::search(const QString& text) {
   searchResults_->clear();
-  const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+  const QStringList words = searchWords(text);
   if (words.isEmpty() || !chm_) return;
-  if (!searchRead_) {
-    searchRead_ = true;
+  if (!search_) {
+    search_.emplace();
     QStringList paths = chm_->paths();
     paths.sort();
-    for (const QString& path : paths) {
-      if (!path.endsWith(u".html") && !path.endsWith(u".htm")) continue;
-      PageText p = readPage(chm_->read(path).data);
-      if (p.tooComplex) continue;
-      searchPages_.push_back({path, p.title.isEmpty() ? path : p.title, std::move(p.text)});
-    }
+    for (const QString& path : paths)
+      if (path.endsWith(u".html") || path.endsWith(u".htm")) search_->addPage(path, chm_->read(path).data);
   }
-  // Pages that hold every word; those with the words side by side, and more
-  // often, come first.
-  const QString phrase = words.join(u' ');
-  std::vector<std::pair<qsizetype, const SearchPage*>> found;
-  for (const SearchPage& p : searchPages_) {
-    const auto holds = [&p](const QString& w) {
-      return p.text.contains(w, Qt::CaseInsensitive) || p.title.contains(w, Qt::CaseInsensitive);
-    };
-    if (!std::all_of(words.begin(), words.end(), holds)) continue;
-    found.emplace_back(
-        p.text.count(phrase, Qt::CaseInsensitive) + qsizetype{2} * p.title.contains(phrase, Qt::CaseInsensitive), &p);
-  }
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [score, p] : found) {
+  const auto found = search_->find(words);
+  for (const HelpSearch::Page* p : found) {
     auto* item = new QListWidgetItem(p->title, searchResults_);
     item->setData(kTopicRole, p->path);
   }
   if (found.empty())
-    statusBar()->showMessage(QStringLiteral("Keine Seite enthält „%1“.").arg(phrase));
+    statusBar()->showMessage(QStringLiteral("Keine Seite enthält „%1“.").arg(words.join(u' ')));
   else
     statusBar()->clearMessage();
   searchResults_->setCurrentRow(0);
@@ -412,7 +500,7 @@ void HelpWindow::openSearchResult() {
   if (!item) return;
   page_->setSource(topicUrl(item->data(kTopicRole).toString()));
   // The words found are marked on the page, the first brought into view.
-  const QStringList words = searchText_->text().simplified().split(u' ', Qt::SkipEmptyParts);
+  const QStringList words = searchWords(searchText_->text());
   if (!words.isEmpty()) page_->find(words.join(u' ')) || page_->find(words.front());
 }
 
@@ -453,14 +541,24 @@ void HelpWindow::followLink(const QUrl& link) {
       QStringLiteral("Verweise außerhalb der Hilfedatei werden nicht geöffnet: %1").arg(link.toDisplayString()));
 }
 
+// Screen readers learn which entry is the page shown, also when a link or
+// the history changed it and the tree does not have the focus.
+void HelpWindow::nameCurrentEntry() {
+  const QTreeWidgetItem* item = contents_->currentItem();
+  contents_->setAccessibleDescription(item ? QStringLiteral("Aktuelle Seite: %1").arg(item->text(0)) : QString());
+}
+
 void HelpWindow::selectContentsFor(const QUrl& page) {
   const QString path = pathOf(page);
   for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
     const QString topic = (*it)->data(0, kTopicRole).toString().section(u'#', 0, 0);
     if (topic.isEmpty() || topic.compare(path, Qt::CaseInsensitive) != 0) continue;
-    const QSignalBlocker quiet(contents_);
-    contents_->setCurrentItem(*it);
+    {
+      const QSignalBlocker quiet(contents_);
+      contents_->setCurrentItem(*it);
+    }
     contents_->scrollToItem(*it);
+    nameCurrentEntry();
     return;
   }
 }

@@ -3,11 +3,16 @@
 // The help viewer: the file's table of contents, keyword index and a search
 // over its pages beside the page, pages, pictures and style sheets read from
 // the compiled help file, and nothing ever fetched or opened from outside it.
+#include <QAbstractTextDocumentLayout>
 #include <QMainWindow>
 #include <QTextBrowser>
+#include <QTextObjectInterface>
 #include <QUrl>
 #include <memory>
-#include <vector>
+#include <optional>
+
+#include "shell/help/search.h"
+#include "shell/help/sitemap.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -25,6 +30,20 @@ class ChmFile;
 // pictures resolve the way they do on disk.
 QUrl topicUrl(const QString& topic);
 
+// Draws a page's pictures from the decoded images the browser's resources
+// hold, and a placeholder for any that is missing or does not decode. It
+// stands in for the text layout's own handler, which looks for a picture it
+// cannot get on the disk, under the name the page gives, on every repaint.
+class PictureHandler final : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+ public:
+  using QObject::QObject;
+  QSizeF intrinsicSize(QTextDocument* doc, int position, const QTextFormat& format) override;
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int position,
+                  const QTextFormat& format) override;
+};
+
 class HelpBrowser final : public QTextBrowser {
   Q_OBJECT
  public:
@@ -37,7 +56,10 @@ class HelpBrowser final : public QTextBrowser {
   void doSetSource(const QUrl& url, QTextDocument::ResourceType type) override;
 
  private:
+  void usePictureHandler();
+
   const ChmFile* chm_ = nullptr;
+  PictureHandler* pictures_;
   QUrl loading_;  // the page being loaded: its style sheet comes before source() changes
 };
 
@@ -52,12 +74,9 @@ class HelpWindow final : public QMainWindow {
   void showFile(const QString& chmPath, const QString& topic);
 
  private:
-  struct SearchPage {
-    QString path, title, text;
-  };
-
   void load(const QString& path, const QString& topic);
   void showProblem(const QString& headline, const QString& path);
+  Sitemap readList(const QString& file);
   void fillContents();
   void fillIndex();
   void filterIndex(const QString& text);
@@ -69,7 +88,9 @@ class HelpWindow final : public QMainWindow {
   QString startTopic() const;
   void followLink(const QUrl& link);
   void selectContentsFor(const QUrl& page);
+  void nameCurrentEntry();
   void placeBeside(const QWidget* caller);
+  void fitNavigation();
 
   std::unique_ptr<ChmFile> chm_;
   QString path_;
@@ -85,8 +106,7 @@ class HelpWindow final : public QMainWindow {
   QAction* back_;
   QAction* forward_;
   QAction* home_;
-  std::vector<SearchPage> searchPages_;  // read on the first search
-  bool searchRead_ = false;
+  std::optional<HelpSearch> search_;  // read on the first search
   bool placed_ = false;
 };
 

@@ -8,7 +8,7 @@
 
 namespace tivaro::shell {
 
-constexpr QSize kViewerMinimum{360, 280};  // client size below which pages cannot be read
+constexpr QSize kViewerMinimum{480, 280};  // client size below which the pane and a page do not fit side by side
 constexpr int kViewerGap = 8;              // between the calculator and the viewer
 
 // `screen`: the available area; `caller`: the calculator's frame; `frame`:

@@ -72,6 +72,53 @@ HelpFileInfo parseWindowsRecord(const QByteArray& win, const QByteArray& strings
   return info;
 }
 
+// Header fields: its length at 8, the chunk size at 0x10, the chunk count at
+// 0x2C. A listing chunk ("PMGL") keeps the length of its free space at 4 and
+// its entries from 0x14: name length, name, section, offset and length, each
+// number in the format's 7-bit big-endian encoding.
+std::optional<QList<QByteArray>> directoryNames(const QByteArray& dir) {
+  if (dir.size() < 0x54 || !dir.startsWith("ITSP")) return std::nullopt;
+  const quint64 headerLen = le(dir, 8, 4), chunkSize = le(dir, 0x10, 4), chunks = le(dir, 0x2C, 4);
+  const quint64 size = quint64(dir.size());
+  if (headerLen < 0x54 || headerLen > size || chunkSize < 0x14 || chunkSize > size ||
+      chunks > (size - headerLen) / chunkSize)
+    return std::nullopt;
+  QList<QByteArray> names;
+  for (quint64 c = 0; c < chunks; ++c) {
+    const qsizetype begin = qsizetype(headerLen + c * chunkSize);
+    if (dir.mid(begin, 4) != "PMGL") continue;  // an index chunk: no names of its own
+    const quint64 freeSpace = le(dir, begin + 4, 4);
+    if (freeSpace > chunkSize - 0x14) continue;
+    const qsizetype end = begin + qsizetype(chunkSize - freeSpace);
+    qsizetype at = begin + 0x14;
+    bool ok = true;
+    const auto number = [&] {
+      quint64 v = 0;
+      for (int digits = 0;; ++digits) {
+        if (at >= end || digits == 9) {
+          ok = false;
+          return quint64(0);
+        }
+        const quint8 b = quint8(dir.at(at++));
+        v = (v << 7) | (b & 0x7F);
+        if (b < 0x80) return v;
+      }
+    };
+    while (ok && at < end) {
+      const quint64 len = number();
+      if (!ok || len > quint64(end - at)) break;
+      const QByteArray raw = dir.mid(at, qsizetype(len));
+      at += qsizetype(len);
+      for (int field = 0; field < 3 && ok; ++field) number();
+      if (!ok) break;
+      const qsizetype nul = raw.indexOf('\0');
+      const QByteArray name = nul < 0 ? raw : raw.left(nul);
+      if (!name.isEmpty() && name.size() <= kMaxObjectName) names.append(name);
+    }
+  }
+  return names;
+}
+
 QString decodeHelpText(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(bytes);

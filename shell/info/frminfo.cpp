@@ -5,12 +5,11 @@
 #include <QLabel>
 
 #include "shell/icons/icons.h"
+#include "shell/window/layout.h"
+#include "shell/window/windowfont.h"
 
 namespace tivaro::shell {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height,
               Qt::Alignment align) {
@@ -19,9 +18,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int left, 
   l->setGeometry(px(left), px(top), px(width), px(height));
   l->setAlignment(align);
   l->setWordWrap(true);
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(15.75);
-  l->setFont(font);
+  l->setFont(windowFont(15.75));
   return l;
 }
 

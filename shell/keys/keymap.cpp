@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/keys/keymap.h"
 
+#include <xkbcommon/xkbcommon-keysyms.h>
+
 #include <QKeyEvent>
 #include <span>
 
@@ -25,8 +27,6 @@ struct Row {
 };
 
 // X11 and Wayland keycodes: the evdev code + 8.
-constexpr quint32 kScanDigit1 = 10, kScanDigit9 = 18, kScanDigit0 = 19;
-constexpr quint32 kScanComma = 59;          // main block, left of the period key
 constexpr quint32 kScanKeypadDecimal = 91;  // <KPDL>
 // <KPPT>, the extra keypad separator key; old xfree86 keycodes put Henkan
 // there, hence its row asks for a keypad key.
@@ -47,8 +47,10 @@ constexpr Row kByKey[] = {
     // decimal key of a comma layout.
     {0, 0, Qt::Key_Comma, Qt::Key_Comma, Pad::Yes, vk::Decimal},
     {0, 0, Qt::Key_Comma, Qt::Key_Comma, Pad::No, vk::Comma},
-    {0, 0, Qt::Key_Plus, Qt::Key_Plus, Pad::Yes, vk::Add},
-    {0, 0, Qt::Key_Minus, Qt::Key_Minus, Pad::Yes, vk::Subtract},
+    // Keyboards without a keypad, and screen readers that take the keypad,
+    // have only the main block's "+" and "-": by the sign the layout types.
+    {0, 0, Qt::Key_Plus, Qt::Key_Plus, Pad::Any, vk::Add},
+    {0, 0, Qt::Key_Minus, Qt::Key_Minus, Pad::Any, vk::Subtract},
     {0, 0, Qt::Key_Delete, Qt::Key_Delete, Pad::Any, vk::Delete},
     {0, 0, Qt::Key_Backspace, Qt::Key_Backspace, Pad::Any, vk::Back},
     {0, 0, Qt::Key_Tab, Qt::Key_Tab, Pad::Any, vk::Tab},
@@ -60,13 +62,14 @@ constexpr Row kByKey[] = {
     {0, 0, Qt::Key_F2, Qt::Key_F2, Pad::Any, vk::F2},
 };
 
-// The physical digit row and comma key of a pc105 keyboard, for when no
-// keymap says what the key carries.
-constexpr Row kByEvdevPosition[] = {
-    {kScanDigit1, kScanDigit9, 0, 0, Pad::No, vk::Digit1},
-    {kScanDigit0, kScanDigit0, 0, 0, Pad::No, vk::Digit0},
-    {kScanComma, kScanComma, 0, 0, Pad::No, vk::Comma},
-};
+bool isKeypadKeysym(quint32 keysym) { return keysym >= XKB_KEY_KP_Space && keysym <= XKB_KEY_KP_9; }
+
+// Keys whose other levels must not count: no layout in use puts a digit on
+// them, and a virtual keyboard may put them on any keycode.
+bool isLetterOrSpace(quint32 keysym) {
+  return keysym == XKB_KEY_space || (keysym >= XKB_KEY_A && keysym <= XKB_KEY_Z) ||
+         (keysym >= XKB_KEY_a && keysym <= XKB_KEY_z);
+}
 
 const Row* match(std::span<const Row> rows, int qtKey, bool keypad, quint32 scan) {
   for (const Row& r : rows) {
@@ -87,14 +90,14 @@ std::int16_t codeOf(const Row& r, int qtKey, quint32 scan) {
 
 }  // namespace
 
-VirtualKey translateKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode, KeymapLookup* keymap,
-                        quint32 group) {
+VirtualKey translateKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode, quint32 keysym,
+                        KeymapLookup* keymap, quint32 group) {
   VirtualKey out;
   if (modifiers.testFlag(Qt::ShiftModifier)) out.shift |= kShiftMask;
   if (modifiers.testFlag(Qt::ControlModifier)) out.shift |= kCtrlMask;
   if (modifiers.testFlag(Qt::AltModifier)) out.shift |= kAltMask;
 
-  const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+  const bool keypad = modifiers.testFlag(Qt::KeypadModifier) || isKeypadKeysym(keysym);
   if (const Row* r = match(kByKey, qtKey, keypad, nativeScanCode)) {
     // The press of Shift itself may or may not already carry ShiftModifier;
     // the key reports its own bit, as on the keyboards the codes come from.
@@ -102,22 +105,14 @@ VirtualKey translateKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nati
     out.code = codeOf(*r, qtKey, nativeScanCode);
     return out;
   }
-  if (nativeScanCode == 0 || keypad) return out;
-  if (keymap) {
-    if (const auto code = keymap->digitOrComma(nativeScanCode, group)) {
-      out.code = *code;
-      return out;
-    }
-  }
-  if (const Row* r = match(kByEvdevPosition, qtKey, keypad, nativeScanCode))
-    out.code = codeOf(*r, qtKey, nativeScanCode);
+  if (nativeScanCode == 0 || keypad || isLetterOrSpace(keysym) || !keymap) return out;
+  if (const auto code = keymap->digitOrComma(nativeScanCode, group, keysym)) out.code = *code;
   return out;
 }
 
 VirtualKey translateKeyEvent(const QKeyEvent& event, KeymapLookup* keymap) {
-  // X11 core state: the layout group sits in bits 13 and 14.
-  const quint32 group = (event.nativeModifiers() >> 13) & 3u;
-  return translateKey(event.key(), event.modifiers(), event.nativeScanCode(), keymap, group);
+  const quint32 group = keymap ? keymap->groupOf(event.nativeModifiers()) : 0;
+  return translateKey(event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(), keymap, group);
 }
 
 }  // namespace tivaro::shell

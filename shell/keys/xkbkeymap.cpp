@@ -10,55 +10,24 @@
 
 #include "calculator/keycodes.h"
 #include "shell/keys/keymap.h"
+#include "shell/keys/xkb.h"
 
 namespace tivaro::shell {
 namespace {
 
-struct ContextUnref {
-  void operator()(xkb_context* c) const { xkb_context_unref(c); }
-};
-struct KeymapUnref {
-  void operator()(xkb_keymap* k) const { xkb_keymap_unref(k); }
-};
-using Context = std::unique_ptr<xkb_context, ContextUnref>;
-using Keymap = std::unique_ptr<xkb_keymap, KeymapUnref>;
-
 // XKB event types (xcb/xkb.h does not compile as C++).
 constexpr std::uint8_t kXkbNewKeyboardNotify = 0, kXkbMapNotify = 1;
-
-// Only the levels without and with Shift: layouts such as Neo put digits on
-// letter keys at higher levels, and a letter must not type a digit.
-constexpr xkb_level_index_t kShiftLevels = 2;
-
-std::int16_t digitOrCommaOf(xkb_keymap* keymap, quint32 keycode, quint32 group) {
-  const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, keycode);
-  if (groups == 0) return 0;
-  const xkb_layout_index_t g = group < groups ? group : 0;  // a key with fewer groups falls back on its first
-  const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, keycode, g);
-  for (xkb_level_index_t level = 0; level < levels && level < kShiftLevels; ++level) {
-    const xkb_keysym_t* syms = nullptr;
-    const int n = xkb_keymap_key_get_syms_by_level(keymap, keycode, g, level, &syms);
-    for (int i = 0; i < n; ++i) {
-      if (syms[i] >= XKB_KEY_0 && syms[i] <= XKB_KEY_9)
-        return static_cast<std::int16_t>(vk::Digit0 + static_cast<std::int16_t>(syms[i] - XKB_KEY_0));
-      if (syms[i] == XKB_KEY_comma) return vk::Comma;
-    }
-  }
-  return 0;
-}
 
 class FixedKeymap final : public KeymapLookup {
  public:
   explicit FixedKeymap(Keymap keymap) : keymap_(std::move(keymap)) {}
-  std::optional<std::int16_t> digitOrComma(quint32 keycode, quint32 group) override {
-    return digitOrCommaOf(keymap_.get(), keycode, group);
+  std::optional<std::int16_t> digitOrComma(quint32 keycode, quint32 group, quint32 keysym) override {
+    return digitOrCommaOf(keymap_.get(), keycode, group, keysym);
   }
 
  private:
   Keymap keymap_;
 };
-
-Context newContext() { return Context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES)); }
 
 // The X server's keymap. Nothing is read before the first key that asks; the
 // keymap read then stays until the server announces a new one (setxkbmap,
@@ -71,10 +40,10 @@ class X11Keymap final : public KeymapLookup, public QAbstractNativeEventFilter {
     if (watching_) QCoreApplication::instance()->removeNativeEventFilter(this);
   }
 
-  std::optional<std::int16_t> digitOrComma(quint32 keycode, quint32 group) override {
+  std::optional<std::int16_t> digitOrComma(quint32 keycode, quint32 group, quint32 keysym) override {
     if (!keymap_ && !failed_) read();
     if (!keymap_) return std::nullopt;
-    return digitOrCommaOf(keymap_.get(), keycode, group);
+    return digitOrCommaOf(keymap_.get(), keycode, group, keysym);
   }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -121,14 +90,70 @@ class X11Keymap final : public KeymapLookup, public QAbstractNativeEventFilter {
 
 class NoKeymap final : public KeymapLookup {
  public:
-  std::optional<std::int16_t> digitOrComma(quint32, quint32) override { return std::nullopt; }
+  std::optional<std::int16_t> digitOrComma(quint32, quint32, quint32) override { return std::nullopt; }
 };
 
 }  // namespace
 
+namespace {
+// Only the levels without and with Shift: layouts such as Neo put digits on
+// letter keys at higher levels, and a letter must not type a digit.
+constexpr xkb_level_index_t kShiftLevels = 2;
+
+bool carries(xkb_keymap* keymap, quint32 keycode, xkb_layout_index_t group, xkb_keysym_t keysym) {
+  const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, keycode, group);
+  for (xkb_level_index_t level = 0; level < levels && level < kShiftLevels; ++level) {
+    const xkb_keysym_t* syms = nullptr;
+    const int n = xkb_keymap_key_get_syms_by_level(keymap, keycode, group, level, &syms);
+    for (int i = 0; i < n; ++i)
+      if (syms[i] == keysym) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::int16_t digitOrCommaOf(xkb_keymap* keymap, quint32 keycode, quint32 group, quint32 keysym) {
+  const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, keycode);
+  if (groups == 0) return 0;
+  xkb_layout_index_t g = group < groups ? group : 0;  // a key with fewer groups falls back on its first
+  // Where the group is not known (Wayland), or the keymap changed since the
+  // key was typed, the group that puts the typed keysym on the key is the one.
+  if (keysym != 0 && !carries(keymap, keycode, g, keysym)) {
+    for (xkb_layout_index_t other = 0; other < groups; ++other) {
+      if (carries(keymap, keycode, other, keysym)) {
+        g = other;
+        break;
+      }
+    }
+  }
+  const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, keycode, g);
+  for (xkb_level_index_t level = 0; level < levels && level < kShiftLevels; ++level) {
+    const xkb_keysym_t* syms = nullptr;
+    const int n = xkb_keymap_key_get_syms_by_level(keymap, keycode, g, level, &syms);
+    for (int i = 0; i < n; ++i) {
+      if (syms[i] >= XKB_KEY_0 && syms[i] <= XKB_KEY_9)
+        return static_cast<std::int16_t>(vk::Digit0 + static_cast<std::int16_t>(syms[i] - XKB_KEY_0));
+      if (syms[i] == XKB_KEY_comma) return vk::Comma;
+    }
+  }
+  return 0;
+}
+
+bool carriesKeysym(xkb_keymap* keymap, quint32 keycode, quint32 keysym) {
+  const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, keycode);
+  for (xkb_layout_index_t g = 0; g < groups; ++g)
+    if (carries(keymap, keycode, g, keysym)) return true;
+  return false;
+}
+
+Context newContext() { return Context(xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES)); }
+
 std::unique_ptr<KeymapLookup> sessionKeymap() {
   if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
     if (xcb_connection_t* c = x11->connection()) return std::make_unique<X11Keymap>(c);
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (auto wayland = waylandKeymap()) return wayland;
   return std::make_unique<NoKeymap>();
 }
 

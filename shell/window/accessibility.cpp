@@ -7,10 +7,9 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "calculator/frmMain.h"
 #include "calculator/history.h"
 #include "calculator/keycodes.h"
-#include "calculator/unitnames.h"
+#include "calculator/messages.h"
 #include "shell/window/fieldlabel.h"
 #include "shell/window/layout.h"
 
@@ -66,7 +65,8 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
   FieldLabel* field() const { return static_cast<FieldLabel*>(widget()); }
 };
 
-// The warning box as an alert that carries its message, so it is read out whole.
+// The warning box as an alert named by its title. Its message is its label's
+// text only: as the alert's description too, it was read out twice.
 class AlertAccessible final : public QAccessibleWidget {
  public:
   explicit AlertAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
@@ -74,7 +74,6 @@ class AlertAccessible final : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     const auto* box = static_cast<QMessageBox*>(widget());
     if (t == QAccessible::Name && box->accessibleName().isEmpty()) return box->windowTitle();
-    if (t == QAccessible::Description && box->accessibleDescription().isEmpty()) return box->text();
     return QAccessibleWidget::text(t);
   }
 };
@@ -160,13 +159,10 @@ QAccessibleInterface* factory(const QString& key, QObject* object) {
 
 // ---- the words -----------------------------------------------------------------
 
-// What the words are made of, read from the state in one place.
-const Text& caption(const Snapshot& s, Ctl c) { return s.caption[static_cast<std::size_t>(c)]; }
-
 // "1,5 Stunden": the decimal field's value in its unit.
-Text decimalValue(const Snapshot& s) {
-  const Text& text = caption(s, Ctl::lblInputDecimal);
-  const Unit* u = findUnit(s.strUniton);
+Text decimalValue(const WindowState& s) {
+  const Text& text = s.text(Ctl::lblInputDecimal);
+  const Unit* u = s.unit();
   return u && text != kNegativeTime ? countWithUnit(text, u->id) : text;
 }
 
@@ -182,11 +178,10 @@ QString fieldName(Ctl field) {
 }
 
 // "Jahre, 2" or "Dezimal, 1,5 Stunden": the input field and what it holds.
-QString inputFieldText(const Snapshot& s) {
-  const std::optional<Ctl> field = s.inputField();
-  if (!field) return {};
-  const Text value = *field == Ctl::lblInputDecimal ? decimalValue(s) : caption(s, *field);
-  return fieldName(*field) + QStringLiteral(", ") + toQString(value);
+QString inputFieldText(const WindowState& s) {
+  const Ctl field = s.inputField();
+  const Text value = field == Ctl::lblInputDecimal ? decimalValue(s) : s.text(field);
+  return fieldName(field) + QStringLiteral(", ") + toQString(value);
 }
 
 }  // namespace
@@ -219,15 +214,12 @@ std::optional<Outcome> outcomeOfKey(std::int16_t keyCode) {
   }
 }
 
-QString spokenOutcome(Outcome outcome, const Snapshot& before, const Snapshot& state) {
+QString spokenOutcome(Outcome outcome, const WindowState& before, const WindowState& state) {
   if (outcome != Outcome::Start && outcome != Outcome::Result && state == before) return {};
   switch (outcome) {
-    case Outcome::Result: {
+    case Outcome::Result:
       // A negative result stands in the input field, whichever it is.
-      const std::optional<Ctl> field = state.inputField();
-      if (field && caption(state, *field) == kNegativeTime) return toQString(kNegativeTime);
-      return toQString(decimalValue(state));
-    }
+      return toQString(state.showsNegative() ? Text(kNegativeTime) : decimalValue(state));
     case Outcome::UnitStep:
       return toQString(decimalValue(state));
     case Outcome::Put:

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "calculator/snapshot.h"
+#include "calculator/windowstate.h"
 
 class QWidget;
 
@@ -39,7 +39,7 @@ std::optional<Outcome> outcomeOfKey(std::int16_t keyCode);
 // its outcome, read from the state it left; empty when there is nothing to
 // say. "=" repeats its result; the other operations speak only when they
 // changed the state.
-QString spokenOutcome(Outcome outcome, const Snapshot& before, const Snapshot& after);
+QString spokenOutcome(Outcome outcome, const WindowState& before, const WindowState& after);
 
 // Has a screen reader say `text` now without moving the keyboard focus, as
 // coming from the control that holds the focus in `window`.

@@ -25,7 +25,9 @@ void FieldLabel::paintEvent(QPaintEvent* event) {
   QLabel::paintEvent(event);
   QPainter p(this);
   const int t = input_ ? kFrameRoom : 1;
-  const QColor c = input_ ? inputFrameColor(palette()) : plainFrameColor(palette());
+  // The window's palette is the theme: the field's own has its colour code in the window role.
+  const QPalette& theme = window()->palette();
+  const QColor c = input_ ? inputFrameColor(theme) : plainFrameColor(theme);
   const QRect r = rect();
   p.fillRect(QRect(r.left(), r.top(), r.width(), t), c);
   p.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), c);

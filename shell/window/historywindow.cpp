@@ -1,26 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/window/historywindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/window/fieldlabel.h"
+#include "shell/window/placement.h"
+
 namespace tivaro::shell {
 namespace {
 
 QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
 
-constexpr int kGap = 8;  // pixels between the two windows
+// A screen reader meets the window as a window, not as a bare panel.
+QAccessibleInterface* accessibleWindow(const QString& key, QObject* object) {
+  if (key != QLatin1String(HistoryWindow::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
+constexpr int kGap = 8;         // pixels between the two windows
+constexpr int kMinWidth = 320;  // narrower it is hard to read: it overlaps instead
 
 }  // namespace
 
 HistoryWindow::HistoryWindow(frmMain& logic, QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Window), logic_(logic), mainWindow_(mainWindow) {
+  static const bool installed = (QAccessible::installFactory(accessibleWindow), true);
+  Q_UNUSED(installed);
   setObjectName(QStringLiteral("frmHistory"));
   setWindowTitle(QStringLiteral("Verlauf"));
   setAccessibleName(QStringLiteral("Verlauf"));
@@ -34,15 +51,23 @@ HistoryWindow::HistoryWindow(frmMain& logic, QWidget* mainWindow)
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setUniformItemSizes(true);
   list_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  list_->installEventFilter(this);
 
   clear_ = new QPushButton(QStringLiteral("Verlauf löschen"), this);
   clear_->setObjectName(QStringLiteral("btnHistoryClear"));
   clear_->setAccessibleName(clear_->text());
   clear_->setAutoDefault(false);
 
+  // Says what the last Enter or double-click put into the input field.
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("lblHistoryStatus"));
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
-  layout->addWidget(clear_, 0, Qt::AlignRight);
+  auto* row = new QHBoxLayout;
+  row->addWidget(status_, 1);
+  row->addWidget(clear_);
+  layout->addLayout(row);
 
   auto* copy = new QAction(QStringLiteral("Kopieren"), list_);
   copy->setObjectName(QStringLiteral("actHistoryCopy"));
@@ -81,10 +106,28 @@ void HistoryWindow::open() {
     placeBesideMainWindow();
     show();
   }
+  if (!list_->currentItem() && list_->count() > 0) list_->setCurrentRow(list_->count() - 1);
+  status_->clear();
+  clearConfirmation();
   raise();
   activateWindow();
   list_->setFocus(Qt::ShortcutFocusReason);
-  if (!list_->currentItem() && list_->count() > 0) list_->setCurrentRow(list_->count() - 1);
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
+  // After the list's own focus event, which names the list alone.
+  if (watched == list_ && event->type() == QEvent::FocusIn)
+    QMetaObject::invokeMethod(this, &HistoryWindow::announceCurrent, Qt::QueuedConnection);
+  return QWidget::eventFilter(watched, event);
+}
+
+void HistoryWindow::announceCurrent() {
+  // A screen reader reads the row once the focus is on it.
+  const int row = list_->currentRow();
+  if (row < 0 || !list_->hasFocus() || !isActiveWindow()) return;
+  QAccessibleEvent focus(list_, QAccessible::Focus);
+  focus.setChild(row);
+  QAccessible::updateAccessibility(&focus);
 }
 
 void HistoryWindow::refresh() {
@@ -112,12 +155,14 @@ void HistoryWindow::placeBesideMainWindow() {
   const QRect avail = screen ? screen->availableGeometry() : main;
   // Frame decorations of this window are not known before it is mapped; allow for the main window's.
   const QSize frame = main.size() - mainWindow_->size();
-  const QSize outer = size() + frame;
-  int x = main.right() + 1 + kGap;
-  if (x + outer.width() > avail.right() + 1) x = main.left() - kGap - outer.width();
-  x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() + 1 - outer.width()));
-  const int y = std::clamp(main.top(), avail.top(), std::max(avail.top(), avail.bottom() + 1 - outer.height()));
-  move(x, y);
+  const QRect at = besideFrame(avail, main, size() + frame, kMinWidth + frame.width(), kGap);
+  resize(at.size() - frame);
+  move(at.topLeft());
+}
+
+void HistoryWindow::clearConfirmation() {
+  if (confirmed_.isValid()) list_->model()->setData(confirmed_, QVariant(), Qt::AccessibleDescriptionRole);
+  confirmed_ = QPersistentModelIndex();
 }
 
 void HistoryWindow::copySelection() {
@@ -132,7 +177,23 @@ void HistoryWindow::copySelection() {
 
 void HistoryWindow::pasteCurrent() {
   const int row = list_->currentRow();
-  if (row >= 0) logic_.historyPaste(std::size_t(row));
+  if (row < 0) return;
+  const auto& lines = logic_.history().lines();
+  if (std::size_t(row) >= lines.size() || !lines[std::size_t(row)].seconds) return;
+  logic_.historyPaste(std::size_t(row));
+  // Confirmed with what the input field now shows, on screen and to a screen
+  // reader as the focused row's description, which it reads when it changes.
+  QString confirmation;
+  for (const FieldLabel* field : mainWindow_->findChildren<FieldLabel*>())
+    if (field->isInput())
+      confirmation = QStringLiteral("Übernommen: %1 (%2)").arg(field->text(), field->accessibleName());
+  status_->setText(confirmation);
+  clearConfirmation();
+  confirmed_ = list_->model()->index(row, 0);
+  list_->item(row)->setData(Qt::AccessibleDescriptionRole, confirmation);
+  QAccessibleEvent changed(list_, QAccessible::DescriptionChanged);
+  changed.setChild(row);
+  QAccessible::updateAccessibility(&changed);
 }
 
 }  // namespace tivaro::shell

@@ -3,12 +3,14 @@
 // The history window: the lines the logic keeps of the calculations, beside
 // the main window. It only shows them; copying takes the selected lines as
 // text, a double-click (or Enter) on a result hands its value to the logic.
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
 #include "calculator/frmMain.h"
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -26,9 +28,15 @@ class HistoryWindow final : public QWidget {
   void refresh();
 
   QListWidget* list() const { return list_; }
+  QLabel* status() const { return status_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void placeBesideMainWindow();
+  void announceCurrent();
+  void clearConfirmation();
   void copySelection();
   void pasteCurrent();
 
@@ -36,6 +44,8 @@ class HistoryWindow final : public QWidget {
   QWidget* mainWindow_;
   QListWidget* list_;
   QPushButton* clear_;
+  QLabel* status_;
+  QPersistentModelIndex confirmed_;   // the row whose description confirms a take-over
   std::vector<std::uint64_t> shown_;  // ids of the lines in the list
 };
 

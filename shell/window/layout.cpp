@@ -11,6 +11,15 @@ constexpr Color kPl = kButtonFace;        // plain colour
 constexpr bool On = true, Off = false;
 using K = Kind;
 
+// The unit words come from the unit table.
+constexpr const Unit& kSecond = unit(UnitId::Second);
+constexpr const Unit& kMinute = unit(UnitId::Minute);
+constexpr const Unit& kHour = unit(UnitId::Hour);
+constexpr const Unit& kDay = unit(UnitId::Day);
+constexpr const Unit& kWeek = unit(UnitId::Week);
+constexpr const Unit& kMonth = unit(UnitId::Month);
+constexpr const Unit& kYear = unit(UnitId::Year);
+
 // clang-format off
 constexpr std::array kRows = std::to_array<ControlSpec>({
     // name                 kind          container     caption   left   top   width height back start tooltip spokenAs
@@ -22,22 +31,22 @@ constexpr std::array kRows = std::to_array<ControlSpec>({
     {"lblWeeks",          K::Field,     "fraZeit",    "0",               120, 1200, 3015,  375, kPl, On,  "", "lblWeeks1"},
     {"lblDays",           K::Field,     "fraZeit",    "0",               120, 1680, 3015,  375, kPl, On,  "", "lblDays1"},
     {"lblHhmmss",         K::Field,     "fraZeit",    "00:00:00",        120, 2160, 3015,  375, kPl, On,  "Stunde:Minute:Sekunde", "lblHhmmss1"},
-    {"lblYears1",         K::Caption,   "fraZeit",    "Jahre",          3360,  240,  855,  375, kPl, On,  "", ""},
-    {"lblMonths1",        K::Caption,   "fraZeit",    "Monate",         3360,  720,  855,  375, kPl, On,  "", ""},
-    {"lblWeeks1",         K::Caption,   "fraZeit",    "Wochen",         3360, 1200,  855,  375, kPl, On,  "", ""},
-    {"lblDays1",          K::Caption,   "fraZeit",    "Tage",           3360, 1680,  855,  375, kPl, On,  "", ""},
+    {"lblYears1",         K::Caption,   "fraZeit",    kYear.plural,    3360,  240,  855,  375, kPl, On,  "", ""},
+    {"lblMonths1",        K::Caption,   "fraZeit",    kMonth.plural,   3360,  720,  855,  375, kPl, On,  "", ""},
+    {"lblWeeks1",         K::Caption,   "fraZeit",    kWeek.plural,    3360, 1200,  855,  375, kPl, On,  "", ""},
+    {"lblDays1",          K::Caption,   "fraZeit",    kDay.plural,     3360, 1680,  855,  375, kPl, On,  "", ""},
     {"lblHhmmss1",        K::Caption,   "fraZeit",    "Stunden:Minuten:Sekunden", 3360, 2160, 2535, 375, kPl, On, "", ""},
 
     {"lblInputDecimal",   K::Field,     "fraDezimal", "0",               120,  240, 4695,  375, kHi, On,  "", "lblInputDecimal1"},
     {"lblInputDecimal1",  K::Caption,   "fraDezimal", "Dezimal",        4920,  240,  975,  375, kPl, On,  "", ""},
     {"lblUnit",           K::Panel,     "fraDezimal", "",                120,  720, 5775,  735, kHi, On,  "", ""},
-    {"lblAyear",          K::Indicator, "fraDezimal", "Jahr",            240,  960,  495,  255, kHi, Off, "", "Jahre"},
-    {"lblAmonth",         K::Indicator, "fraDezimal", "Monat",           840,  960,  615,  255, kHi, Off, "", "Monate"},
-    {"lblAweek",          K::Indicator, "fraDezimal", "Woche",          1560,  960,  615,  255, kHi, Off, "", "Wochen"},
-    {"lblAday",           K::Indicator, "fraDezimal", "Tag",            2280,  960,  375,  255, kHi, Off, "", "Tage"},
-    {"lblAhour",          K::Indicator, "fraDezimal", "Stunde",         2760,  960,  735,  255, kHi, Off, "", "Stunden"},
-    {"lblAminute",        K::Indicator, "fraDezimal", "Minute",         3600,  960,  615,  255, kHi, Off, "", "Minuten"},
-    {"lblASecond",        K::Indicator, "fraDezimal", "Sekunde",        4440,  960,  735,  255, kHi, On,  "", "Sekunden"},
+    {"lblAyear",          K::Indicator, "fraDezimal", kYear.singular,   240,  960,  495,  255, kHi, Off, "", kYear.plural},
+    {"lblAmonth",         K::Indicator, "fraDezimal", kMonth.singular,  840,  960,  615,  255, kHi, Off, "", kMonth.plural},
+    {"lblAweek",          K::Indicator, "fraDezimal", kWeek.singular,  1560,  960,  615,  255, kHi, Off, "", kWeek.plural},
+    {"lblAday",           K::Indicator, "fraDezimal", kDay.singular,   2280,  960,  375,  255, kHi, Off, "", kDay.plural},
+    {"lblAhour",          K::Indicator, "fraDezimal", kHour.singular,  2760,  960,  735,  255, kHi, Off, "", kHour.plural},
+    {"lblAminute",        K::Indicator, "fraDezimal", kMinute.singular, 3600, 960,  615,  255, kHi, Off, "", kMinute.plural},
+    {"lblASecond",        K::Indicator, "fraDezimal", kSecond.singular, 4440, 960,  735,  255, kHi, On,  "", kSecond.plural},
 
     {"btnUnit",           K::Button,    "",           "Einheit",         240, 4560,  855,  495, kPl, Off, "Einheit (F2)", ""},
     {"btnClear",          K::Button,    "",           "C",              1200, 4560,  855,  495, kPl, Off, "Entf", ""},

@@ -35,7 +35,10 @@ struct ControlSpec {
 // indicators lie in front of it.
 std::span<const ControlSpec> mainLayout();
 
+// Places and sizes are in twips, 15 to a pixel; every window converts them here.
 inline constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+
 inline constexpr int kClientWidthTwips = 6300;
 inline constexpr int kClientHeightTwips = 7980;
 

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHash>
@@ -24,13 +25,12 @@
 #include "shell/window/historywindow.h"
 #include "shell/window/indicatorlabel.h"
 #include "shell/window/placement.h"
+#include "shell/window/windowfont.h"
 
 namespace tivaro::shell {
 namespace {
 
 QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-int px(int twips) { return twips / kTwipsPerPixel; }
 
 }  // namespace
 
@@ -42,10 +42,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
   installAccessibility();
+  view_.follow(logic_.state());
 
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(9.75);
-  setFont(font);
+  setFont(windowFont());
 
   buildMenus();
   buildLayout();
@@ -238,9 +237,9 @@ void MainWindow::operate(const std::function<std::optional<Outcome>()>& run) {
     return;
   }
   const WarningWatch watch;
-  const Snapshot before = logic_.snapshot();
+  const WindowState before = logic_.state();
   const std::optional<Outcome> outcome = run();
-  if (outcome && !watch.warned()) announce(*this, spokenOutcome(*outcome, before, logic_.snapshot()));
+  if (outcome && !watch.warned()) announce(*this, spokenOutcome(*outcome, before, logic_.state()));
 }
 
 void MainWindow::showHistory() {
@@ -264,11 +263,7 @@ bool MainWindow::event(QEvent* e) {
     if (!startSpoken_) {
       startSpoken_ = true;
       QMetaObject::invokeMethod(
-          this,
-          [this] {
-            const Snapshot now = logic_.snapshot();
-            announce(*this, spokenOutcome(Outcome::Start, now, now));
-          },
+          this, [this] { announce(*this, spokenOutcome(Outcome::Start, logic_.state(), logic_.state())); },
           Qt::QueuedConnection);
     }
   }
@@ -319,11 +314,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     // Any other key pressed, here or in another window, ends a Shift tap.
     if (press && key.key() != Qt::Key_Shift) shiftTap_.reset();
     const auto* w = qobject_cast<QWidget*>(watched);
-    // Key preview for this window only; the help viewer, the info window and
-    // message boxes keep their keys.
-    if (w && w->window() == this) return press ? previewKey(key) : previewKeyRelease(key);
+    // Key preview for this window's controls only. The menu bar, entered by
+    // F10 or Alt, and its open menus keep their keys (arrows, Enter, Esc, the
+    // access keys), as do the help viewer, the history and info windows and
+    // message boxes.
+    if (w && w->window() == this && !menusHaveTheKeys(w)) return press ? previewKey(key) : previewKeyRelease(key);
   }
   return QMainWindow::eventFilter(watched, e);
+}
+
+bool MainWindow::menusHaveTheKeys(const QWidget* receiver) const {
+  // An open menu passes the keys it does not use (Left, Right) on to the bar;
+  // the bar holds the focus while it is entered without an open menu.
+  return QApplication::activePopupWidget() != nullptr || qobject_cast<const QMenuBar*>(receiver) != nullptr ||
+         menuBar()->hasFocus();
 }
 
 bool MainWindow::previewKey(QKeyEvent& key) {

@@ -38,6 +38,9 @@ class MainWindow final : public QMainWindow {
   void showHistory();
   HistoryWindow* historyWindow() const { return history_; }
 
+  // The keymap the keys are read with: the session's own unless one is given.
+  void setKeymap(std::unique_ptr<KeymapLookup> keymap) { keymap_ = std::move(keymap); }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   bool event(QEvent* event) override;
@@ -48,6 +51,7 @@ class MainWindow final : public QMainWindow {
  private:
   void buildLayout();
   void buildMenus();
+  bool menusHaveTheKeys(const QWidget* receiver) const;
   bool previewKey(QKeyEvent& key);
   bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();

@@ -15,4 +15,11 @@ namespace tivaro::shell {
 // goes to the right and bottom.
 QPoint framePosition(const QRect& available, const QMargins& frame, const QSize& client);
 
+// Where a window of `wanted` outer size goes beside the main window's frame
+// `main`, `gap` pixels apart: on the right where it fits, else on the left,
+// else narrowed (to no less than `minWidth`) on the side with more room. Where
+// no side has room even for that, it lies at that side's edge with the least
+// overlap. Always inside `available`, which it never exceeds.
+QRect besideFrame(const QRect& available, const QRect& main, const QSize& wanted, int minWidth, int gap);
+
 }  // namespace tivaro::shell

@@ -60,7 +60,31 @@ double contrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor inputFrameColor(const QPalette& theme) { return theme.color(QPalette::Active, QPalette::Highlight); }
+QColor inputFrameColor(const QPalette& theme) {
+  const QColor hi = theme.color(QPalette::Active, QPalette::Highlight);
+  // What the frame must stand out from: the window around the fields and the
+  // backgrounds of the input field and of the other fields.
+  const QColor backs[] = {theme.color(QPalette::Active, QPalette::Window),
+                          theme.color(QPalette::Active, QPalette::Base),
+                          theme.color(QPalette::Active, QPalette::Button)};
+  auto worst = [&](const QColor& c) {
+    double r = 21;
+    for (const QColor& b : backs) r = std::min(r, contrastRatio(c, b));
+    return r;
+  };
+  QColor best = hi;
+  double bestRatio = worst(hi);
+  constexpr int kSteps = 20;
+  for (int i = 1; i <= kSteps && bestRatio < kFrameContrast; ++i)
+    for (const QColor& far : {QColor(Qt::white), QColor(Qt::black)}) {
+      const QColor c = mix(hi, far, double(i) / kSteps);
+      if (const double r = worst(c); r > bestRatio) {
+        best = c;
+        bestRatio = r;
+      }
+    }
+  return best;
+}
 
 QColor plainFrameColor(const QPalette& theme) {
   const QColor hi = inputFrameColor(theme);

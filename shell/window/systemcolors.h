@@ -19,9 +19,11 @@ ColorPair resolveColor(Color code, const QPalette& theme);
 // Contrast ratio of two colours by their relative luminance, 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);
 
-// Field frames: the input field's in the theme's highlight colour; the other
-// fields' in the theme's dark shade, pushed toward black or white until it
-// stands at least 3:1 apart from the highlight.
+// Field frames: the input field's in the theme's highlight colour, pushed
+// toward white or black, as little as needed, until it stands at least 3:1
+// apart from the window and the field backgrounds; the other fields' in the
+// theme's dark shade, pushed toward black or white until it stands at least
+// 3:1 apart from the input field's frame.
 QColor inputFrameColor(const QPalette& theme);
 QColor plainFrameColor(const QPalette& theme);
 

@@ -13,6 +13,7 @@
 
 #include "shell/help/help_launcher.h"
 #include "shell/info/frminfo.h"
+#include "shell/window/clipboardreader.h"
 #include "shell/window/fieldlabel.h"
 #include "shell/window/systemcolors.h"
 
@@ -41,13 +42,8 @@ void ViewAdapter::setSpokenAs(Ctl c, const QString& spoken) { spoken_[index(c)] 
 void ViewAdapter::nameFields() {
   for (Ctl f : kFields) {
     QString name = spoken_[index(f)];
-    if (f == Ctl::lblInputDecimal) {
-      for (std::size_t i = index(Ctl::lblASecond); i <= index(Ctl::lblAyear); ++i)
-        if (!controls_[i]->isHidden()) {
-          name += QStringLiteral(", ") + spoken_[i];
-          break;
-        }
-    }
+    if (f == Ctl::lblInputDecimal && state_ && state_->indicator)
+      name += QStringLiteral(", ") + spoken_[index(indicatorOf(*state_->indicator))];
     QWidget* w = control(f);
     if (w->accessibleName() == name) continue;
     w->setAccessibleName(name);
@@ -76,7 +72,7 @@ void ViewAdapter::paintBackColor(Ctl c) {
   w->setPalette(pal);
   if (auto* field = qobject_cast<FieldLabel*>(w)) {
     const bool wasInput = field->isInput();
-    field->setInput(colors_[index(c)] == kWindowBackground);
+    field->setInput(state_ && state_->inputField() == c);
     if (field->isInput() != wasInput) {
       QAccessible::State selected;
       selected.selected = true;
@@ -153,7 +149,11 @@ void ViewAdapter::MsgBox(TextView text, TextView title) {
 
 void ViewAdapter::ClipboardClear() { QGuiApplication::clipboard()->clear(); }
 void ViewAdapter::ClipboardSetText(TextView text) { QGuiApplication::clipboard()->setText(toQString(text)); }
-Text ViewAdapter::ClipboardGetText() { return toText(QGuiApplication::clipboard()->text()); }
+Text ViewAdapter::ClipboardGetText() {
+  const ClipboardText read = readClipboardText();
+  clipboardAnswered_ = toBool16(read.answered);
+  return toText(read.text);
+}
 
 Text ViewAdapter::AppPath() const { return toText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()); }
 

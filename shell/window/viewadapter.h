@@ -7,6 +7,7 @@
 #include <array>
 
 #include "calculator/view.h"
+#include "calculator/windowstate.h"
 #include "shell/window/layout.h"
 
 class QMainWindow;
@@ -20,6 +21,9 @@ class ViewAdapter final : public View {
   // central widget when a focused button is disabled.
   explicit ViewAdapter(QMainWindow& window) : window_(window) {}
 
+  // The logic's state, which the input cue and the spoken names follow.
+  void follow(const WindowState& state) { state_ = &state; }
+
   // Registers the widget a control is drawn with, its kind and its start colour code.
   void add(Ctl c, QWidget* widget, Kind kind, Color backColor);
   QWidget* control(Ctl c) const { return controls_[index(c)]; }
@@ -27,7 +31,7 @@ class ViewAdapter final : public View {
   // What a screen reader calls a control: a field by its caption label, a unit
   // indicator by the unit's name as the decimal field's name ends in it.
   void setSpokenAs(Ctl c, const QString& spoken);
-  // Names the fields; the decimal field's name follows the visible indicator.
+  // Names the fields; the decimal field's name follows the unit indicator shown.
   void nameFields();
 
   // Draws a control's colour code with the window's current theme.
@@ -38,19 +42,22 @@ class ViewAdapter final : public View {
   // press flash) never touches the widget.
   void paintChangedBackColors();
 
-  Text Caption(Ctl c) const override;
+  // What the widgets show, for tests; the logic never reads them.
+  Text Caption(Ctl c) const;
+  Color BackColor(Ctl c) const;
+  Bool16 Visible(Ctl c) const;
+  Bool16 Enabled(Ctl c) const;
+
   void setCaption(Ctl c, TextView text) override;
-  Color BackColor(Ctl c) const override;
   void setBackColor(Ctl c, Color color) override;
-  Bool16 Visible(Ctl c) const override;
   void setVisible(Ctl c, Bool16 visible) override;
-  Bool16 Enabled(Ctl c) const override;
   void setEnabled(Ctl c, Bool16 enabled) override;
   void SetFocus(Ctl c) override;
   void MsgBox(TextView text, TextView title) override;
   void ClipboardClear() override;
   void ClipboardSetText(TextView text) override;
   Text ClipboardGetText() override;
+  Bool16 ClipboardAnswered() const override { return clipboardAnswered_; }
   Text AppPath() const override;
   void ShowInfoModal() override;
   void ShowHelp(TextView chmPath, TextView topic) override;
@@ -59,12 +66,14 @@ class ViewAdapter final : public View {
   static constexpr std::size_t index(Ctl c) { return static_cast<std::size_t>(c); }
 
   QMainWindow& window_;
+  const WindowState* state_ = nullptr;
   std::array<QWidget*, kCtlCount> controls_{};
   std::array<Kind, kCtlCount> kinds_{};
   std::array<Color, kCtlCount> colors_{};
   std::array<QString, kCtlCount> spoken_{};
   std::array<Color, kCtlCount> drawn_{};  // the code each widget's palette shows
   bool paintPending_ = false;
+  Bool16 clipboardAnswered_ = kTrue;
 };
 
 }  // namespace tivaro::shell

@@ -53,9 +53,19 @@ QPalette schemeFile(const QString& path) {
   return p;
 }
 
-// The colour of a field's frame where it is drawn: the middle of its top edge.
-QColor framePixel(const QImage& shot, QWidget& window, QWidget* field) {
-  return shot.pixelColor(field->mapTo(&window, QPoint(field->width() / 2, 0)));
+// A field as drawn: its frame (the middle of its top edge), its background
+// (inside the frame, left, where the right-aligned text is not) and the window
+// just above it.
+struct FieldPixels {
+  QColor frame, inside, window;
+};
+FieldPixels pixelsOf(const QImage& shot, QWidget& window, QWidget* field) {
+  auto at = [&](int x, int y) { return shot.pixelColor(field->mapTo(&window, QPoint(x, y))); };
+  return {at(field->width() / 2, 0), at(4, field->height() / 2), at(field->width() / 2, -2)};
+}
+
+QString ratioText(const QColor& a, const QColor& b) {
+  return QStringLiteral("%1 against %2: %3:1").arg(a.name(), b.name()).arg(contrast(a, b), 0, 'f', 2);
 }
 
 }  // namespace
@@ -75,6 +85,8 @@ class ThemeTest : public QObject {
     QTest::addRow("light, pale highlight") << paletteOf({"#f0f0f0", "#ffffff", "#e1e1e1", "#a0a0a0", "#cce8ff"});
     QTest::addRow("scheme file darker") << schemeFile(QStringLiteral("/usr/share/qt6ct/colors/darker.conf"));
     QTest::addRow("scheme file dusk") << schemeFile(QStringLiteral("/usr/share/qt6ct/colors/dusk.conf"));
+    // The dark palette commonly set on the Fusion style.
+    QTest::addRow("Fusion dark") << paletteOf({"#353535", "#2a2a2a", "#353535", "#232323", "#2a82da"});
   }
   void inputFrame() {
     QFETCH(QPalette, palette);
@@ -92,12 +104,16 @@ class ThemeTest : public QObject {
       run(*w, s.steps);
       QCoreApplication::processEvents();  // colour codes are drawn once the event that set them is done
       const QImage shot = w->grab().toImage();
-      const QColor input = framePixel(shot, *w, w->control(s.input));
-      const QColor plain = framePixel(shot, *w, w->control(s.neighbour));
-      QCOMPARE(input.name(), highlight.name());
-      const double ratio = contrast(input, plain);
-      QVERIFY2(ratio >= 3.0,
-               qPrintable(QStringLiteral("%1 against %2: %3:1").arg(input.name(), plain.name()).arg(ratio, 0, 'f', 2)));
+      const FieldPixels input = pixelsOf(shot, *w, w->control(s.input));
+      const FieldPixels plain = pixelsOf(shot, *w, w->control(s.neighbour));
+      // The cue stands out from the window, its own field and the other fields, frame and background.
+      for (const QColor& other : {input.window, input.inside, plain.frame, plain.inside})
+        QVERIFY2(contrast(input.frame, other) >= 3.0,
+                 qPrintable((*s.steps ? s.steps : "start") + QStringLiteral(": ") + ratioText(input.frame, other)));
+      // Where the theme's highlight stands out by itself, the cue is drawn in it unchanged.
+      if (contrast(highlight, input.window) >= 3.0 && contrast(highlight, input.inside) >= 3.0 &&
+          contrast(highlight, plain.inside) >= 3.0)
+        QCOMPARE(input.frame.name(), highlight.name());
     }
   }
 

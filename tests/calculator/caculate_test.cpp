@@ -5,29 +5,28 @@
 
 #include <cmath>
 
-#include "memory_view.h"
+#include "calculator/windowstate.h"
 
 using namespace tivaro;
-using tivaro::testing::MemoryView;
 
 namespace {
 
-std::vector<Ctl> disabled(const MemoryView& v) {
+std::vector<Ctl> disabled(const WindowState& v) {
   std::vector<Ctl> out;
   for (Ctl c : kLockableButtons)
-    if (v.Enabled(c) != kTrue) out.push_back(c);
+    if (v.enabled(c) != kTrue) out.push_back(c);
   return out;
 }
 
-std::vector<Ctl> visibleIndicators(const MemoryView& v) {
+std::vector<Ctl> visibleIndicators(const WindowState& v) {
   std::vector<Ctl> out;
   for (Ctl c : kIndicators)
-    if (v.Visible(c) == kTrue) out.push_back(c);
+    if (v.visible(c) == kTrue) out.push_back(c);
   return out;
 }
 
 struct CaculateTest : ::testing::Test {
-  MemoryView view;
+  WindowState view;  // the window the methods work on
   caculate calc{view};
 };
 
@@ -38,8 +37,8 @@ TEST_F(CaculateTest, KeylockTakesOnlyMinusOneAsSet) {
   EXPECT_EQ(disabled(view), (std::vector<Ctl>{Ctl::btnUnit, Ctl::btnDoublepoint, Ctl::btnDecimalpoint}));
   calc.Keylock(kNegativeResultPattern);
   EXPECT_EQ(disabled(view).size(), std::size(kLockableButtons));
-  EXPECT_EQ(view.Enabled(Ctl::btnClearext), kTrue);
-  EXPECT_EQ(view.Enabled(Ctl::btnBack), kTrue);
+  EXPECT_EQ(view.enabled(Ctl::btnClearext), kTrue);
+  EXPECT_EQ(view.enabled(Ctl::btnBack), kTrue);
   calc.Keylock(kDecimalSecondsPattern);
   EXPECT_EQ(disabled(view), (std::vector<Ctl>{Ctl::btnDoublepoint, Ctl::btnDecimalpoint}));
 }
@@ -67,23 +66,17 @@ TEST_F(CaculateTest, DisplaylockShowsOneIndicatorForExactCodes) {
   }
 }
 
-TEST_F(CaculateTest, ControlControlTakesTheFirstHighlightedField) {
-  view.setBackColor(Ctl::lblInputDecimal, kButtonFace);
-  view.setBackColor(Ctl::lblHhmmss, kWindowBackground);
-  view.setBackColor(Ctl::lblMonths, kWindowBackground);
-  std::optional<Ctl> f;
-  calc.controlControl(f);
-  EXPECT_EQ(f, Ctl::lblMonths);
-
-  // A colour that only looks the same is not the highlight.
-  view.setBackColor(Ctl::lblMonths, 0x00FFFFFF);
-  view.setBackColor(Ctl::lblHhmmss, kButtonFace);
-  std::optional<Ctl> none;
-  calc.controlControl(none);
-  EXPECT_FALSE(none);
-  std::optional<Ctl> kept = Ctl::lblDays;
-  calc.controlControl(kept);
-  EXPECT_EQ(kept, Ctl::lblDays);
+TEST_F(CaculateTest, ControlControlGivesTheOneHighlightedField) {
+  for (Ctl field : kFields) {
+    view.input = field;
+    std::optional<Ctl> f;
+    calc.controlControl(f);
+    EXPECT_EQ(f, field);
+    int highlighted = 0;
+    for (Ctl c : kFields) highlighted += view.backColor(c) == kWindowBackground;
+    EXPECT_EQ(highlighted, 1);
+    EXPECT_EQ(view.backColor(field), kWindowBackground);
+  }
 }
 
 TEST_F(CaculateTest, KeycodecontrolKeyByKey) {
@@ -174,17 +167,14 @@ TEST_F(CaculateTest, Caculateseconds2RoundsToWholeSeconds) {
       {u"9E+307", u"YY", std::nullopt},
   };
   for (const auto& c : cases) {
-    view.setCaption(Ctl::lblInputDecimal, c.text);
+    view.setText(Ctl::lblInputDecimal, c.text);
     EXPECT_EQ(calc.caculateseconds2(Ctl::lblInputDecimal, c.code), c.out) << toUtf8(c.text) << " " << toUtf8(c.code);
   }
 }
 
-TEST_F(CaculateTest, BreakdownWritesInOrder) {
-  view.writes.clear();
+TEST_F(CaculateTest, BreakdownWritesTheTimeFields) {
   calc.caculateHHmmss(31536000.0 + 2592000 + 2 * 604800 + 3 * 86400 + 4 * 3600 + 5 * 60 + 6);
-  EXPECT_EQ(view.writes,
-            (std::vector<Ctl>{Ctl::lblDays, Ctl::lblWeeks, Ctl::lblMonths, Ctl::lblYears, Ctl::lblHhmmss}));
-  EXPECT_EQ(view.Caption(Ctl::lblHhmmss), u"04:05:06");
+  EXPECT_EQ(view.texts, (std::array<Text, 6>{u"0", u"1", u"1", u"2", u"3", u"04:05:06"}));
   EXPECT_EQ(calc.fieldsinseconds(), 31536000.0 + 2592000 + 2 * 604800 + 3 * 86400 + 4 * 3600 + 5 * 60 + 6);
   EXPECT_EQ(calc.hhmmssinseconds(u"01x30x00"), 5400);
   EXPECT_FALSE(calc.hhmmssinseconds(u"ab:00:00"));

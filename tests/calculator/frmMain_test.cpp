@@ -104,17 +104,15 @@ struct Calculator {
     return text(Ctl::lblYears) + "|" + text(Ctl::lblMonths) + "|" + text(Ctl::lblWeeks) + "|" + text(Ctl::lblDays) +
            "|" + text(Ctl::lblHhmmss);
   }
+  // The input field as the logic holds it; the window must show it, the
+  // highlight on that field alone.
   std::optional<Ctl> inputField() const {
-    for (Ctl c : kFields)
-      if (view.BackColor(c) == kWindowBackground) return c;
-    return std::nullopt;
+    if (view.d != displayOf(form.state())) return std::nullopt;
+    return form.state().inputField();
   }
   std::string inputFieldName() const {
-    std::string out;
-    int highlighted = 0;
-    for (Ctl c : kFields)
-      if (view.BackColor(c) == kWindowBackground) ++highlighted, out = ctlName(c);
-    return highlighted == 1 ? out : "";
+    const auto field = inputField();
+    return field ? std::string(ctlName(*field)) : "";
   }
   std::string disabledButtons() const {
     std::string out;
@@ -199,7 +197,7 @@ TEST(Calculation, PlusResetsTheFieldsItReadFrom) {
   c.run("Tab 3 +");
   EXPECT_EQ(c.timeFields(), "0|0|0|0|00:00:00");
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "0") << "the decimal field keeps its text";
-  EXPECT_EQ(c.form.strOperator, u"Plus");
+  EXPECT_EQ(c.form.state().strOperator(), u"Plus");
   EXPECT_EQ(c.inputField(), Ctl::lblYears);
 }
 
@@ -207,7 +205,7 @@ TEST(Calculation, NegativeResultLocksTheKeypad) {
   Calculator c;
   c.run("20 - 50 =");
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "Negative Zeit");
-  EXPECT_EQ(c.form.strOperator, u"Minus");
+  EXPECT_EQ(c.form.state().strOperator(), u"Minus");
   EXPECT_EQ(c.form.dblSeconds1, -30);
   EXPECT_EQ(c.disabledButtons(),
             "btnUnit btnClear btnDoublepoint btnDecimalpoint btnTab btnSum btnOperat(1) btnLetter(0) ");
@@ -276,7 +274,7 @@ TEST(SharedCases, WarningsLeaveEveryStateAsItWas) {
     EXPECT_TRUE(c.view.messages.empty()) << w.setup;
     const auto before = c.view.d;
     const double s = c.form.dblSeconds, s1 = c.form.dblSeconds1;
-    const Text op = c.form.strOperator, unit = c.form.strUniton;
+    const Text op = c.form.state().strOperator(), unit = c.form.strUniton;
     c.run(w.trigger);
     ASSERT_EQ(c.view.messages.size(), 1u) << w.setup << " / " << w.trigger;
     EXPECT_EQ(c.view.messages[0].text, w.message);
@@ -284,7 +282,7 @@ TEST(SharedCases, WarningsLeaveEveryStateAsItWas) {
     EXPECT_EQ(c.view.d, before) << w.setup << " / " << w.trigger;
     EXPECT_EQ(c.form.dblSeconds, s);
     EXPECT_EQ(c.form.dblSeconds1, s1);
-    EXPECT_EQ(c.form.strOperator, op);
+    EXPECT_EQ(c.form.state().strOperator(), op);
     EXPECT_EQ(c.form.strUniton, unit);
   }
 }
@@ -355,7 +353,7 @@ TEST(ClearEverything, GivesTheStartState) {
     EXPECT_EQ(c.view.d, fresh.view.d) << setup;
     EXPECT_EQ(c.form.dblSeconds, 0);
     EXPECT_EQ(c.form.dblSeconds1, 0);
-    EXPECT_EQ(c.form.strOperator, u"");
+    EXPECT_EQ(c.form.state().strOperator(), u"");
     EXPECT_EQ(c.form.strUniton, u"ss");
   }
 }
@@ -491,6 +489,42 @@ TEST(Clipboard, HugeTextIsRefused) {
   EXPECT_EQ(c.text(Ctl::lblInputDecimal), "42");
 }
 
+TEST(Clipboard, AnOwnerThatDoesNotAnswerIsNamedAndChangesNothing) {
+  // An owner that did not answer is not a clipboard without text: both pastes
+  // say so, and neither takes what the read gave up with.
+  const struct {
+    void (frmMain::*paste)();
+    Bool16 answered;
+    const char16_t* clip;
+    const char16_t* message;  // nullptr: none
+  } cases[] = {
+      {&frmMain::mnueditpaste_Click, kFalse, u"", kClipboardNoAnswer},
+      {&frmMain::mnueditpaste_Click, kFalse, u"90", kClipboardNoAnswer},
+      {&frmMain::mnueditpaste_Click, kTrue, u"", nullptr},
+      {&frmMain::mnueditpasteduration_Click, kFalse, u"", kClipboardNoAnswer},
+      {&frmMain::mnueditpasteduration_Click, kFalse, u"1:30", kClipboardNoAnswer},
+      {&frmMain::mnueditpasteduration_Click, kTrue, u"", kNotADuration},
+  };
+  for (const auto& p : cases) {
+    Calculator c;
+    c.run("1 + 2");
+    const auto before = c.view.d;
+    c.view.clipboard = p.clip;
+    c.view.clipboardAnswered = p.answered;
+    (c.form.*p.paste)();
+    const std::vector<Message> expected =
+        p.message ? std::vector<Message>{{p.message, kWarningTitle}} : std::vector<Message>{};
+    EXPECT_EQ(c.view.messages, expected) << toUtf8(p.clip);
+    EXPECT_EQ(c.view.d, before) << toUtf8(p.clip);
+    EXPECT_EQ(c.form.dblSeconds1, 1);
+    // It was no step: undo takes back the "2" as without it.
+    Calculator ref;
+    ref.run("1 + 2 undo");
+    c.run("undo");
+    EXPECT_EQ(c.view.d, ref.view.d) << toUtf8(p.clip);
+  }
+}
+
 TEST(Clipboard, CopyPutsTheInputFieldOnTheClipboard) {
   Calculator c;
   c.run("20 - 50 = copy");
@@ -577,19 +611,14 @@ TEST(Calculation, NegativeResultTextIsNotEdited) {
 
 namespace {
 
-// Everything the logic keeps: the whole display and the five variables.
+// Everything the logic keeps, and what the window shows.
 struct Whole {
   Display d;
-  double dblSeconds, dblSeconds1;
-  Text strOperator, strUniton;
-  Bool16 blnDisplaychange;
+  WindowState state;
   bool operator==(const Whole&) const = default;
 };
 
-Whole whole(const Calculator& c) {
-  return {c.view.d,           c.form.dblSeconds, c.form.dblSeconds1,
-          c.form.strOperator, c.form.strUniton,  c.form.blnDisplaychange};
-}
+Whole whole(const Calculator& c) { return {c.view.d, c.form.state()}; }
 
 std::string historyText(const Calculator& c) {
   std::string out;
@@ -838,15 +867,16 @@ TEST(History, ResultValueGoesIntoTheInputFieldAsAPaste) {
 }
 
 TEST(PasteDuration, WritesOnlyWhatTypingWould) {
-  // The decimal field: its own text only. A time field: the five fields in
-  // breakdown order. Never a colour, the focus, the lock or a variable.
+  // The decimal field: its own text only. A time field: those of the five
+  // fields whose text changes. Never a colour, the focus, the lock or a variable.
   const struct {
     const char* setup;
     std::vector<Ctl> writes;
   } cases[] = {
       {"Einheit*2 1 +", {Ctl::lblInputDecimal}},
-      {"Tab*2 3 +", {Ctl::lblDays, Ctl::lblWeeks, Ctl::lblMonths, Ctl::lblYears, Ctl::lblHhmmss}},
-      {"Tab*5 +", {Ctl::lblDays, Ctl::lblWeeks, Ctl::lblMonths, Ctl::lblYears, Ctl::lblHhmmss}},
+      {"Tab*2 3 +", {Ctl::lblHhmmss}},
+      {"Tab*5 +", {Ctl::lblHhmmss}},
+      {"Tab 2 Tab 3", {Ctl::lblYears, Ctl::lblMonths, Ctl::lblHhmmss}},
   };
   for (const auto& p : cases) {
     Calculator c;
@@ -855,7 +885,7 @@ TEST(PasteDuration, WritesOnlyWhatTypingWould) {
     const auto enabled = c.view.d.enabled;
     const auto visible = c.view.d.visible;
     const double s = c.form.dblSeconds, s1 = c.form.dblSeconds1;
-    const Text op = c.form.strOperator, unit = c.form.strUniton;
+    const Text op = c.form.state().strOperator(), unit = c.form.strUniton;
     c.view.focus.reset();
     c.view.beginStep();
     c.run("duration:1_Std._30_Min.");
@@ -868,7 +898,7 @@ TEST(PasteDuration, WritesOnlyWhatTypingWould) {
     EXPECT_EQ(c.view.d.visible, visible);
     EXPECT_EQ(c.form.dblSeconds, s);
     EXPECT_EQ(c.form.dblSeconds1, s1);
-    EXPECT_EQ(c.form.strOperator, op);
+    EXPECT_EQ(c.form.state().strOperator(), op);
     EXPECT_EQ(c.form.strUniton, unit);
   }
 }
@@ -905,7 +935,7 @@ TEST(PasteDuration, RefusalsWarnOnceAndChangeNothing) {
     ASSERT_EQ(c.view.messages.size(), 1u) << clip.size();
     EXPECT_EQ(c.view.messages[0], (Message{kNotADuration, kWarningTitle}));
     EXPECT_EQ(c.view.d, before);
-    EXPECT_EQ(c.form.strOperator, u"Plus");
+    EXPECT_EQ(c.form.state().strOperator(), u"Plus");
     EXPECT_EQ(c.form.dblSeconds1, 3600);
   }
   // What fits is taken, line break and all.

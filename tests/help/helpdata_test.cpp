@@ -27,6 +27,29 @@ QByteArray windows(quint32 title, quint32 contents, quint32 index, quint32 topic
   return le32(1) + le32(quint32(entry.size())) + entry;
 }
 
+// A directory of chunks of 0x1000 bytes. A listing chunk holds its names with
+// made-up section, offset and length; an index chunk only its signature.
+QByteArray encint(quint64 v) {
+  QByteArray out(1, char(v & 0x7F));
+  while (v >>= 7) out.prepend(char(0x80 | (v & 0x7F)));
+  return out;
+}
+QByteArray listing(const QList<QByteArray>& names) {
+  QByteArray entries;
+  for (const QByteArray& n : names) entries += encint(quint64(n.size())) + n + encint(0) + encint(300) + encint(77);
+  const int used = 0x14 + int(entries.size());
+  return "PMGL" + le32(quint32(0x1000 - used)) + le32(0) + le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + entries +
+         QByteArray(0x1000 - used, '\0');
+}
+QByteArray directoryOf(const QList<QByteArray>& chunks, quint32 count = 0) {
+  QByteArray head = "ITSP" + le32(1) + le32(0x54) + le32(10) + le32(0x1000) + le32(2) + le32(2) + le32(0) +
+                    le32(2) /* the first listing chunk, as compilers may set it */ + le32(2) + le32(0xFFFFFFFF) +
+                    le32(count ? count : quint32(chunks.size()));
+  head += QByteArray(0x54 - head.size(), '\0');
+  for (const QByteArray& c : chunks) head += c;
+  return head;
+}
+
 }  // namespace
 
 class HelpDataTest : public QObject {
@@ -175,6 +198,36 @@ class HelpDataTest : public QObject {
     QCOMPARE(p.tooComplex, tooComplex);
     QCOMPARE(p.title, title);
     QCOMPARE(p.text, text);
+  }
+
+  // Every listing chunk counts, also one before the chunk the header names first.
+  void directory_data() {
+    QTest::addColumn<QByteArray>("dir");
+    QTest::addColumn<QList<QByteArray>>("names");  // empty and `bad`: no directory
+    QTest::addColumn<bool>("bad");
+    const QByteArray index = "PMGI" + QByteArray(0x1000 - 4, '\0');
+    QTest::addRow("listings around an index chunk")
+        << directoryOf({listing({"/#SYSTEM", "/a.html"}), index, listing({"/b.html", "::DataSpace/x"})})
+        << QList<QByteArray>{"/#SYSTEM", "/a.html", "/b.html", "::DataSpace/x"} << false;
+    QTest::addRow("name cut at its NUL, over-long name skipped")
+        << directoryOf({listing({QByteArray("/c.html\0x", 9), QByteArray(kMaxObjectName + 1, 'n')})})
+        << QList<QByteArray>{"/c.html"} << false;
+    QByteArray cut = listing({"/d.html", "/e.html"});
+    cut[0x14 + 1 + 7 + 4] = char(0x7F);  // the second name's length runs past the chunk
+    QTest::addRow("entry running past its chunk ends the chunk")
+        << directoryOf({cut, listing({"/f.html"})}) << QList<QByteArray>{"/d.html", "/f.html"} << false;
+    QTest::addRow("more chunks than the directory holds")
+        << directoryOf({listing({"/g.html"})}, 2) << QList<QByteArray>{} << true;
+    QTest::addRow("no directory header") << QByteArray("ITSF") + QByteArray(0x80, '\0') << QList<QByteArray>{} << true;
+    QTest::addRow("header cut") << directoryOf({}).left(0x50) << QList<QByteArray>{} << true;
+  }
+  void directory() {
+    QFETCH(QByteArray, dir);
+    QFETCH(QList<QByteArray>, names);
+    QFETCH(bool, bad);
+    const auto got = directoryNames(dir);
+    QCOMPARE(!got, bad);
+    if (got) QCOMPARE(*got, names);
   }
 };
 

@@ -1,9 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer as the program uses it: through the launcher, which loads
 // the viewer module from the program's folder on the first call.
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -12,6 +21,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
 #include <QTabBar>
@@ -23,6 +33,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <atomic>
+#include <thread>
 
 #include "qt_test_main.h"
 #include "shell/help/help_launcher.h"
@@ -74,8 +86,48 @@ T* control(const char* name) {
 }
 QString startPath() { return u'/' + projectOption(QStringLiteral("Default topic")); }
 
+// Runs chmcmd on `hhp` in `dir`; the compiled file's path, or empty.
+QString runChmcmd(const QString& dir, const QString& hhp, const QString& chmName) {
+  QProcess chmcmd;
+  chmcmd.setWorkingDirectory(dir);
+  chmcmd.setProcessChannelMode(QProcess::MergedChannels);
+  // chmcmd walks a contents list recursively and needs a large stack.
+  chmcmd.start(QStringLiteral("/bin/sh"),
+               {QStringLiteral("-c"),
+                QStringLiteral(R"sh(ulimit -s unlimited 2>/dev/null || ulimit -s "$(ulimit -Hs)"; exec "$0" "$@")sh"),
+                kChmcmd, QStringLiteral("--no-html-scan"), hhp});
+  if (!chmcmd.waitForFinished(300000) || chmcmd.exitStatus() != QProcess::NormalExit || chmcmd.exitCode() != 0) {
+    qWarning("chmcmd: %s", chmcmd.readAll().constData());
+    return {};
+  }
+  const QString chm = QDir(dir).filePath(chmName);
+  return QFileInfo(chm).size() > 0 ? chm : QString();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Compiles a help project of the given files (name -> content) into `dir`;
+// the first file, if a page, is the default topic.
+QString compileProject(const QString& dir, const QList<std::pair<QString, QByteArray>>& files,
+                       const QByteArray& options = {}) {
+  QByteArray list;
+  for (const auto& [name, bytes] : files) {
+    if (!writeFile(QDir(dir).filePath(name), bytes)) return {};
+    list += name.toUtf8() + '\n';
+  }
+  const QByteArray start =
+      files.front().first.endsWith(u".html") ? "Default topic=" + files.front().first.toUtf8() + '\n' : QByteArray();
+  const QByteArray hhp = "[OPTIONS]\nCompiled file=projekt.chm\n" + start +
+                         "Title=Projekt\nLanguage=0x407 Deutsch (Deutschland)\n" + options + "\n[FILES]\n" + list;
+  if (!writeFile(QDir(dir).filePath(QStringLiteral("projekt.hhp")), hhp)) return {};
+  return runChmcmd(dir, QStringLiteral("projekt.hhp"), QStringLiteral("projekt.chm"));
+}
+
 // Compiles a help project whose contents list nests `levels` deep, from valid
-// sources. chmcmd itself walks the list recursively and needs a large stack.
+// sources.
 QString compileDeepContents(const QTemporaryDir& dir, int levels) {
   for (const char* page : {"start.html", "ziel.html"})
     if (!QFile::copy(kFixtureDir + u'/' + QLatin1String(page), dir.filePath(QLatin1String(page)))) return {};
@@ -96,18 +148,73 @@ QString compileDeepContents(const QTemporaryDir& dir, int levels) {
       "[OPTIONS]\nCompiled file=tief.chm\nContents file=tief.hhc\nDefault topic=start.html\nTitle=Tief\n"
       "Language=0x407 Deutsch (Deutschland)\n\n[FILES]\nstart.html\nziel.html\n");
   hhp.close();
-  QProcess chmcmd;
-  chmcmd.setWorkingDirectory(dir.path());
-  chmcmd.start(QStringLiteral("/bin/sh"),
-               {QStringLiteral("-c"),
-                QStringLiteral(R"sh(ulimit -s unlimited 2>/dev/null || ulimit -s "$(ulimit -Hs)"; exec "$0" "$@")sh"),
-                kChmcmd, QStringLiteral("tief.hhp")});
-  if (!chmcmd.waitForFinished(300000) || chmcmd.exitStatus() != QProcess::NormalExit || chmcmd.exitCode() != 0) {
-    qWarning("chmcmd: %s", chmcmd.readAll().constData());
-    return {};
+  return runChmcmd(dir.path(), QStringLiteral("tief.hhp"), QStringLiteral("tief.chm"));
+}
+
+QByteArray pngOf(const QColor& colour) {
+  QImage image(7, 5, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// Notes every open of the watched files (inotify sees opens of any kind of
+// file, devices included), and of a FIFO: a writer that keeps trying to
+// connect succeeds only while someone has it open for reading, and then lets
+// that reader go on.
+class OpenWatch {
+ public:
+  OpenWatch() : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+  ~OpenWatch() {
+    stop_ = true;
+    if (fifoWriter_.joinable()) fifoWriter_.join();
+    ::close(inotify_);
   }
-  const QString chm = dir.filePath(QStringLiteral("tief.chm"));
-  return QFileInfo(chm).size() > 0 ? chm : QString();
+  bool watch(const QString& path) {
+    if (QFileInfo(path).isFile() || !QFileInfo(path).exists() || path.startsWith(u"/dev/"))
+      return ::inotify_add_watch(inotify_, QFile::encodeName(path).constData(), IN_OPEN) >= 0;
+    fifo_ = QFile::encodeName(path);
+    fifoWriter_ = std::thread([this] {
+      while (!stop_) {
+        const int fd = ::open(fifo_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+          ++opens_;
+          ::close(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    return true;
+  }
+  // Opens seen so far.
+  int opens() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(inotify_, buffer, sizeof buffer)) > 0;)
+      for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        if (reinterpret_cast<inotify_event*>(p)->mask & IN_OPEN) ++opens_;
+    return opens_;
+  }
+
+ private:
+  int inotify_;
+  QByteArray fifo_;
+  std::thread fifoWriter_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> opens_{0};
+};
+
+// Shows every part of the page once, from top to bottom, as scrolling does.
+void paintAllOfThePage(QTextBrowser* b) {
+  QScrollBar* bar = b->verticalScrollBar();
+  for (int at = 0;; at += b->viewport()->height()) {
+    bar->setValue(at);
+    (void)b->viewport()->grab();
+    if (at >= bar->maximum()) break;
+  }
+  bar->setValue(0);
 }
 
 int depthOf(QTreeWidgetItem* item) {
@@ -206,7 +313,9 @@ class OpenedUrls : public QObject {
 
 class ViewerTest : public QObject {
   Q_OBJECT
-  QWidget caller;  // stands for the calculator that asks for help
+  QWidget caller;          // stands for the calculator that asks for help
+  QTemporaryDir outside_;  // files outside the help file that pages name
+  QString pictureFile_;    // the help file whose pages name them
 
  private slots:
   // Runs first: nothing of the viewer may be in the process before the first call.
@@ -274,8 +383,8 @@ class ViewerTest : public QObject {
     const QStringList images = imageNames(page()->document());
     QVERIFY(!images.isEmpty());
     for (const QString& name : images) {
-      const QByteArray bytes = page()->loadResource(QTextDocument::ImageResource, QUrl(name)).toByteArray();
-      QVERIFY2(!QImage::fromData(bytes).isNull(), qPrintable(name));
+      const QVariant picture = page()->loadResource(QTextDocument::ImageResource, QUrl(name));
+      QVERIFY2(picture.userType() == QMetaType::QImage && !picture.value<QImage>().isNull(), qPrintable(name));
     }
     const QString css =
         page()->loadResource(QTextDocument::StyleSheetResource, QUrl(QStringLiteral("tivaro.css"))).toString();
@@ -471,11 +580,12 @@ class ViewerTest : public QObject {
     }
   }
 
-  // A contents list nested 50000 levels deep, compiled from valid sources:
-  // the viewer opens it with the tree cut, says so, and the calculator lives on.
+  // A contents list nested 20000 levels deep (2.7 MB, within what a help
+  // file may hold), compiled from valid sources: the viewer opens it with the
+  // tree cut, says so, and the calculator lives on.
   void deeplyNestedContentsAreCut() {
     QTemporaryDir dir;
-    const QString chm = compileDeepContents(dir, 50000);
+    const QString chm = compileDeepContents(dir, 20000);
     QVERIFY(!chm.isEmpty());
     showHelp(chm, QString());
     QCOMPARE(viewers().size(), 1);
@@ -512,6 +622,11 @@ class ViewerTest : public QObject {
     QTest::addRow("not a help file") << "text" << qint64(0) << "beschädigt";
     // Intact in size and structure, but chmlib itself fails on it (a division by zero).
     QTest::addRow("compressed stream with block length 0") << "zero block length" << qint64(0) << "beschädigt";
+    // Compiled from valid sources, small on disk, but more than a help needs once unpacked.
+    QTest::addRow("one page of 5 MB") << "pages" << qint64(1) << "zu groß";
+    QTest::addRow("three pages of 3 MB") << "pages" << qint64(3) << "zu groß";
+    QTest::addRow("no start page") << "no start" << qint64(0) << "keine Startseite";
+    QTest::addRow("file over 16 MB") << "text" << qint64((16 << 20) + 1) << "zu groß";
   }
   void unusableFileIsReported() {
     QFETCH(QString, kind);
@@ -533,10 +648,22 @@ class ViewerTest : public QObject {
       QFile copy(path);
       QVERIFY(copy.open(QIODevice::WriteOnly));
       copy.write(bytes);
+    } else if (kind == u"pages" || kind == u"no start") {
+      // `keep` pages of 5 MB or 3 MB each; none, and no page of the conventional names, for no start page.
+      QList<std::pair<QString, QByteArray>> files;
+      const QByteArray line = "<p>Zeitdauern rechnen.</p>\n";
+      const QByteArray text = line.repeated(((keep == 1 ? 5 : 3) << 20) / line.size());
+      for (qint64 i = 0; kind == u"pages" && i < keep; ++i)
+        files.append({QStringLiteral("seite%1.html").arg(i), "<html><body>" + text + "</body></html>"});
+      if (kind == u"no start") files.append({QStringLiteral("stil.css"), "body { margin: 1em }"});
+      const QString chm = compileProject(dir.path(), files);
+      QVERIFY(!chm.isEmpty());
+      QVERIFY(QFileInfo(chm).size() < (1 << 20));
+      QVERIFY(QFile::rename(chm, path));
     } else if (kind == u"text") {
       QFile copy(path);
       QVERIFY(copy.open(QIODevice::WriteOnly));
-      copy.write(QByteArray(4096, 'x'));
+      copy.write(QByteArray(keep > 0 ? keep : 4096, 'x'));
     }
 
     showHelp(path, QString());
@@ -550,6 +677,159 @@ class ViewerTest : public QObject {
     showHelp(kHelpFile, QString());
     QCOMPARE(pagePath(), u'/' + projectOption(QStringLiteral("Default topic")));
     QVERIFY(contents()->isVisible());
+  }
+
+  // Every picture and style sheet of a page comes from the help file or is a
+  // placeholder: no path a page names outside the file is opened, whatever
+  // lies there, and a picture stored in the file that does not decode is not
+  // looked for on the disk either.
+  void pagesOpenNothingOutsideTheFile_data() {
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("outside");  // the file that must stay unopened
+    QTest::addColumn<int>("pictures");
+    QVERIFY(outside_.isValid());
+    const QDir dir(outside_.path());
+    QVERIFY(dir.mkdir(QStringLiteral("arbeit")));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("bild.png")), pngOf(Qt::blue)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("relativ.png")), pngOf(Qt::green)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("arbeit/kaputt.png")), pngOf(Qt::red)));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("stil.css")), "body { color: red }"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+    const struct {
+      const char* name;
+      QString body, outside;
+      int pictures;
+    } rows[] = {
+        {"absolute path", "<img src=\"%1\">", dir.filePath(QStringLiteral("bild.png")), 1},
+        {"file URL", "<img src=\"file://%1\">", dir.filePath(QStringLiteral("bild.png")), 1},
+        {"relative to the current folder", "<img src=\"../relativ.png\">", dir.filePath(QStringLiteral("relativ.png")),
+         1},
+        {"FIFO", "<img src=\"%1\">", dir.filePath(QStringLiteral("fifo")), 1},
+        {"device", "<img src=\"%1\">", QStringLiteral("/dev/full"), 1},
+        {"stored, not decodable, same name on disk", "<img src=\"kaputt.png\">",
+         dir.filePath(QStringLiteral("arbeit/kaputt.png")), 1},
+        {"style sheet", R"(<link rel="stylesheet" href="%1">)", dir.filePath(QStringLiteral("stil.css")), 0},
+        {"2,000 pictures", QStringLiteral("<img src=\"%1\"> ").repeated(2000), dir.filePath(QStringLiteral("bild.png")),
+         2000},
+    };
+    QList<std::pair<QString, QByteArray>> files;
+    for (const auto& row : rows) {
+      const QString topic = QStringLiteral("seite%1.html").arg(files.size());
+      const QString body = row.body.contains(u"%1") ? row.body.arg(row.outside) : row.body;
+      const bool head = body.startsWith(u"<link");
+      files.append({topic, "<html><head><title>Bilder</title>" + (head ? body.toUtf8() : QByteArray()) +
+                               "</head><body><p>Bilder:</p>" + (head ? QByteArray() : body.toUtf8()) +
+                               "<p>Ende</p></body></html>"});
+      QTest::addRow("%s", row.name) << topic << row.outside << row.pictures;
+    }
+    files.append({QStringLiteral("kaputt.png"), "kein Bild, aber unter diesem Namen gespeichert"});
+    pictureFile_ = compileProject(outside_.path(), files);
+    QVERIFY(!pictureFile_.isEmpty());
+  }
+  void pagesOpenNothingOutsideTheFile() {
+    QFETCH(QString, topic);
+    QFETCH(QString, outside);
+    QFETCH(int, pictures);
+    OpenWatch watch;
+    QVERIFY(watch.watch(outside));
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QDir(outside_.path()).filePath(QStringLiteral("arbeit"))));
+    showHelp(pictureFile_, topic);
+    paintAllOfThePage(page());
+    QDir::setCurrent(home);
+    QCOMPARE(pagePath(), u'/' + topic);
+    QVERIFY(page()->toPlainText().contains(QStringLiteral("Ende")));
+    QCOMPARE(imageNames(page()->document()).size(), pictures);
+    QCOMPARE(watch.opens(), 0);
+  }
+
+  // A help file of many pages: its directory spans many listing chunks, and
+  // every page and the start page are found.
+  void everyPageOfALargeFileIsFound() {
+    constexpr int kPages = 320;
+    QTemporaryDir dir;
+    QList<std::pair<QString, QByteArray>> files;
+    for (int i = 1; i <= kPages; ++i)
+      files.append({QStringLiteral("seite%1.html").arg(i, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("<html><head><title>Seite %1</title></head><body><p>Dies ist Seite %1.</p>"
+                                   "</body></html>")
+                        .arg(i)
+                        .toUtf8()});
+    const QString chm = compileProject(dir.path(), files);
+    QVERIFY(!chm.isEmpty());
+    showHelp(chm, QString());
+    QCOMPARE(pagePath(), QStringLiteral("/seite001.html"));
+    for (const auto& [name, html] : files) {
+      page()->setSource(QUrl(QStringLiteral("chm:/") + name));
+      const QString number = name.mid(5, 3).remove(QRegularExpression(QStringLiteral("^0+")));
+      QCOMPARE(page()->toPlainText(), QStringLiteral("Dies ist Seite %1.").arg(number));
+    }
+    showHelp(kHelpFile, QString());
+  }
+
+  // A file that crashes the reader (chmlib divides by zero) leaves no core
+  // file, even where core files are on: not in the current folder, not in the
+  // reader's own.
+  void crashedReaderLeavesNoCoreFile() {
+    QTemporaryDir dir;
+    QFile real(kHelpFile);
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    QByteArray bytes = real.readAll();
+    QVERIFY(zeroBlockLength(bytes));
+    const QString path = dir.filePath(QStringLiteral("Tivaro.chm"));
+    QVERIFY(writeFile(path, bytes));
+    rlimit core{};
+    QVERIFY(::getrlimit(RLIMIT_CORE, &core) == 0);
+    const rlimit on{core.rlim_max, core.rlim_max};
+    QVERIFY(on.rlim_cur > 0);
+    QVERIFY(::setrlimit(RLIMIT_CORE, &on) == 0);
+    const bool rootCore = QFileInfo::exists(QStringLiteral("/core"));
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    showHelp(path, QString());
+    QDir::setCurrent(home);
+    ::setrlimit(RLIMIT_CORE, &core);
+    QVERIFY(page()->toPlainText().contains(QStringLiteral("beschädigt")));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Tivaro.chm")});
+    QCOMPARE(QFileInfo::exists(QStringLiteral("/core")), rootCore);
+    showHelp(kHelpFile, QString());
+  }
+
+  // Screen readers get each page as a document named after it, with its text
+  // as shown: no frame or paragraph markers of the text layout, a table cell a
+  // line of its own. The contents tree is named and names the page shown.
+  void pagesAndContentsAreReadable() {
+    showHelp(kHelpFile, QString());
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(contents());
+    QVERIFY(tree);
+    QCOMPARE(tree->text(QAccessible::Name), QStringLiteral("Inhalt"));
+    for (QTreeWidgetItem* item : allItems(contents())) {
+      contents()->setCurrentItem(item);
+      QAccessibleInterface* doc = QAccessible::queryAccessibleInterface(page());
+      QVERIFY(doc && doc->textInterface());
+      QCOMPARE(doc->role(), QAccessible::Document);
+      QCOMPARE(doc->text(QAccessible::Name), QStringLiteral("Hilfeseite: ") + item->text(0));
+      QAccessibleTextInterface* text = doc->textInterface();
+      const QString all = text->text(0, text->characterCount());
+      QCOMPARE(all.simplified(), page()->toPlainText().simplified());  // the text as shown
+      for (const QChar marker : {QChar(0xFDD0), QChar(0xFDD1), QChar(QChar::ParagraphSeparator)})
+        QVERIFY2(!all.contains(marker), qPrintable(pagePath() + QStringLiteral(": U+%1").arg(marker.unicode(), 4, 16)));
+    }
+    // A table cell is a line: the keypad's first cell on the keyboard page.
+    page()->setSource(QUrl(QStringLiteral("chm:/tastatur.html")));
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(page())->textInterface();
+    const qsizetype cell = text->text(0, text->characterCount()).indexOf(QStringLiteral("Einheit"));
+    QVERIFY(cell > 0);
+    int start = 0, end = 0;
+    QCOMPARE(text->textAtOffset(int(cell) + 2, QAccessible::LineBoundary, &start, &end), QStringLiteral("Einheit\n"));
+    QCOMPARE(start, int(cell));
+    // Followed by a link, with the focus on the page: the tree names the new page.
+    page()->home();
+    page()->setFocus();
+    QVERIFY(clickLink(page(), QStringLiteral("kalender.html")));
+    QCOMPARE(tree->text(QAccessible::Description), QStringLiteral("Aktuelle Seite: ") + page()->documentTitle());
+    QVERIFY(tree->focusChild());
+    QCOMPARE(tree->focusChild()->text(QAccessible::Name), page()->documentTitle());
   }
 };
 

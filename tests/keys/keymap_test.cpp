@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The key translation, fed with the events Qt delivers on X11 (evdev
-// keycodes) for common layouts and for a keymap of the kind virtual keyboards
-// upload, against keymaps libxkbcommon compiles from the same names; and with
-// synthetic events that carry no scan code.
+// The key translation, fed with the events Qt delivers on X11 and Wayland
+// (evdev keycodes) for common layouts and for keymaps of the kind virtual
+// keyboards upload, against keymaps libxkbcommon compiles from the same names;
+// and with synthetic events that carry no scan code.
 #include "shell/keys/keymap.h"
 
 #include <QKeyEvent>
@@ -25,15 +25,15 @@ constexpr Qt::KeyboardModifiers kPad = Qt::KeypadModifier;
 
 struct Case {
   const char* name;
-  // the keymap: layouts by their names, "remap" (below), "none" for no keymap,
-  // "-" for a synthetic event; "us" and "de" rows also hold without a keymap
+  // the keymap: layouts by their names, "remap" and "wtype" (below), "none"
+  // for no keymap, "-" for a synthetic event
   const char* layout;
   int key;
   // as the platform hands them over: X11 sends the state before the press,
   // and QKeyEvent::modifiers() toggles the bit of a modifier key itself
   Qt::KeyboardModifiers modifiers;
   quint32 scan;
-  quint32 keysym;  // what X11 reports as the native virtual key
+  quint32 keysym;  // what X11 and Wayland report as the native virtual key
   int code;
   int shift;
   quint32 group = 0;  // the layout group in use
@@ -55,6 +55,19 @@ const char kRemapped[] = R"xkb(xkb_keymap {
     key <AB08> { [ period, greater ] };
     key <AC01> { [ at, 2 ] };
     key <AD01> { [ comma, semicolon ] };
+  };
+};)xkb";
+
+// What wtype uploads: each sign it types on the next keycode from 9 on.
+const char kWtype[] = R"xkb(xkb_keymap {
+  xkb_keycodes { minimum = 8; maximum = 20;
+    <K1> = 9; <K2> = 10; <K3> = 11; <K4> = 12; <K5> = 13; <K6> = 14; <K7> = 15; <K8> = 16; <K9> = 17; };
+  xkb_types { include "complete" };
+  xkb_compat { include "complete" };
+  xkb_symbols {
+    key <K1> { [ 1 ] }; key <K2> { [ a ] }; key <K3> { [ plus ] }; key <K4> { [ space ] };
+    key <K5> { [ x ] }; key <K6> { [ KP_Add ] }; key <K7> { [ ampersand ] }; key <K8> { [ comma ] };
+    key <K9> { [ KP_1 ] };
   };
 };)xkb";
 
@@ -115,11 +128,16 @@ const Case kCases[] = {
     {"Esc",            "de", Qt::Key_Escape,     kNone,          9, 0xff1b, 27, 0},
     {"F1",             "us", Qt::Key_F1,         kNone,         67, 0xffbe, 112, 0},
     {"F2",             "de", Qt::Key_F2,         kNone,         68, 0xffbf, 113, 0},
+    // the main block's plus and minus, by the sign the layout types
+    {"main-block '+'", "de", Qt::Key_Plus,       kNone,         35, 0x2b, 107, 0},
+    {"Shift+'=' '+'",  "us", Qt::Key_Plus,       kShift,        21, 0x2b, 107, 1},
+    {"Shift+'=' '+'",  "fr", Qt::Key_Plus,       kShift,        21, 0x2b, 107, 1},
+    {"main-block '-'", "de", Qt::Key_Minus,      kNone,         61, 0x2d, 109, 0},
+    {"main-block '-'", "us", Qt::Key_Minus,      kNone,         20, 0x2d, 109, 0},
+    {"'=' is no plus", "us", Qt::Key_Equal,      kNone,         21, 0x3d, 0, 0},
+    {"Shift+'-' '_'",  "us", Qt::Key_Underscore, kShift,        20, 0x5f, 0, 1},
+    {"Shift+'+' '*'",  "de", Qt::Key_Asterisk,   kShift,        35, 0x2a, 0, 1},
     // keys the calculator does not know
-    {"main-block '+'", "de", Qt::Key_Plus,       kNone,         35, 0x2b, 0, 0},
-    {"Shift+'=' '+'",  "us", Qt::Key_Plus,       kShift,        21, 0x2b, 0, 1},
-    {"main-block '-'", "de", Qt::Key_Minus,      kNone,         61, 0x2d, 0, 0},
-    {"main-block '-'", "us", Qt::Key_Minus,      kNone,         20, 0x2d, 0, 0},
     // the layout's own ':' key reports itself as Shift, the colon
     {"Shift+period ':'", "de", Qt::Key_Colon,    kShift,        60, 0x3a, 16, 1},
     {"Shift+';' ':'",  "us", Qt::Key_Colon,      kShift,        47, 0x3a, 16, 1},
@@ -141,7 +159,8 @@ const Case kCases[] = {
     {"Ctrl+'&' is 1",  "fr", Qt::Key_Ampersand,  kCtrl,         10, 0x26, 49, 2},
     {"'\xc3\xa9' is 2", "fr", Qt::Key_Eacute,  kNone,         11, 0xe9, 50, 0},
     {"'(' is 5",       "fr", Qt::Key_ParenLeft,  kNone,         14, 0x28, 53, 0},
-    {"'-' is 6",       "fr", Qt::Key_Minus,      kNone,         15, 0x2d, 54, 0},
+    {"'-' on the 6 key is minus", "fr", Qt::Key_Minus, kNone,  15, 0x2d, 109, 0},
+    {"Shift+'-' 6",    "fr", Qt::Key_6,          kShift,        15, 0x36, 54, 1},
     {"'_' is 8",       "fr", Qt::Key_Underscore, kNone,         17, 0x5f, 56, 0},
     {"Shift+'\xc3\xa0' 0", "fr", Qt::Key_0,    kShift,        19, 0x30, 48, 1},
     {"comma",          "fr", Qt::Key_Comma,      kNone,         58, 0x2c, 188, 0},
@@ -152,14 +171,14 @@ const Case kCases[] = {
     {"'m' on the US ';' key", "fr", Qt::Key_M,   kNone,         47, 0x6d, 0, 0},
     {"KP decimal '.'", "fr", Qt::Key_Period,     kPad,          91, 0xffae, 110, 0},
     // Swiss German: Shift+digit types signs the table knows on other keys
-    {"Shift+1 '+'",    "ch", Qt::Key_Plus,       kShift,        10, 0x2b, 49, 1},
+    {"Shift+1 '+' is plus", "ch", Qt::Key_Plus,  kShift,        10, 0x2b, 107, 1},
     {"Shift+3 '*'",    "ch", Qt::Key_Asterisk,   kShift,        12, 0x2a, 51, 1},
     {"Shift+7 '/'",    "ch", Qt::Key_Slash,      kShift,        16, 0x2f, 55, 1},
     {"comma",          "ch", Qt::Key_Comma,      kNone,         59, 0x2c, 188, 0},
     {"Shift+comma ';'", "ch", Qt::Key_Semicolon, kShift,        59, 0x3b, 188, 1},
     {"Shift+period ':'", "ch", Qt::Key_Colon,    kShift,        60, 0x3a, 16, 1},
     {"'\xc3\xbc'",   "ch", Qt::Key_Udiaeresis, kNone,         34, 0xfc, 0, 0},
-    {"main-block '-'", "ch", Qt::Key_Minus,      kNone,         61, 0x2d, 0, 0},
+    {"main-block '-'", "ch", Qt::Key_Minus,      kNone,         61, 0x2d, 109, 0},
     // Dvorak: the comma moves, the US comma key types 'w'
     {"comma on the US 'w' key", "us(dvorak)", Qt::Key_Comma, kNone, 25, 0x2c, 188, 0},
     {"Shift+comma '<'", "us(dvorak)", Qt::Key_Less, kShift,     25, 0x3c, 188, 1},
@@ -171,6 +190,28 @@ const Case kCases[] = {
     {"Shift+comma ';', German group", "de,fr", Qt::Key_Semicolon, kShift, 59, 0x3b, 188, 1, 0},
     {"';', French group", "de,fr", Qt::Key_Semicolon, kNone,    59, 0x3b, 0, 0, 1},
     {"'&' is 1, French group", "de,fr", Qt::Key_Ampersand, kNone, 10, 0x26, 49, 0, 1},
+    // Wayland reports no group: the group that puts the typed sign on the key
+    {"'&' is 1, group by the keysym", "de,fr", Qt::Key_Ampersand, kNone, 10, 0x26, 49, 0, 0},
+    {"'!' is 1, group by the keysym", "fr,de", Qt::Key_Exclam, kShift, 10, 0x21, 49, 1, 0},
+    // Wayland under Qt 6.4: keypad keys without the keypad flag, told by their keysym
+    {"KP + without the flag", "us", Qt::Key_Plus, kNone,        86, 0xffab, 107, 0},
+    {"KP - without the flag", "de", Qt::Key_Minus, kNone,       82, 0xffad, 109, 0},
+    {"KP 1 without the flag", "de", Qt::Key_1,   kNone,         87, 0xffb1, 97, 0},
+    {"KP decimal without the flag", "us", Qt::Key_Period, kNone, 91, 0xffae, 110, 0},
+    {"KP decimal KP_Separator without the flag", "de", Qt::Key_Comma, kNone, 91, 0xffac, 110, 0},
+    {"KP separator without the flag", "de", Qt::Key_Comma, kNone, 129, 0xffac, 108, 0},
+    {"KP End without the flag", "fr", Qt::Key_End, kNone,       87, 0xff9c, 0, 0},
+    {"KP Delete without the flag", "us", Qt::Key_Delete, kNone, 91, 0xff9f, 46, 0},
+    // wtype's keymap: signs on the keycodes of the digit row; only digits type digits
+    {"'1' on keycode 9", "wtype", Qt::Key_1,     kNone,          9, 0x31, 49, 0},
+    {"'a' on keycode 10", "wtype", Qt::Key_A,    kNone,         10, 0x61, 0, 0},
+    {"'+' on keycode 11", "wtype", Qt::Key_Plus, kNone,         11, 0x2b, 107, 0},
+    {"Space on keycode 12", "wtype", Qt::Key_Space, kNone,      12, 0x20, 0, 0},
+    {"'x' on keycode 13", "wtype", Qt::Key_X,    kNone,         13, 0x78, 0, 0},
+    {"KP + on keycode 14", "wtype", Qt::Key_Plus, kNone,        14, 0xffab, 107, 0},
+    {"'&' on keycode 15", "wtype", Qt::Key_Ampersand, kNone,    15, 0x26, 0, 0},
+    {"comma on keycode 16", "wtype", Qt::Key_Comma, kNone,      16, 0x2c, 188, 0},
+    {"KP 1 on keycode 17", "wtype", Qt::Key_1,   kNone,         17, 0xffb1, 97, 0},
     // an uploaded keymap puts digits and other keys on other keycodes
     {"'5' on keycode 10", "remap", Qt::Key_5,    kNone,         10, 0x35, 53, 0},
     {"Shift+'5' '%'",  "remap", Qt::Key_Percent, kShift,        10, 0x25, 53, 1},
@@ -182,11 +223,15 @@ const Case kCases[] = {
     {"'.' on the comma key", "remap", Qt::Key_Period, kNone,    59, 0x2e, 0, 0},
     {"'@' with 2 on the 'a' key", "remap", Qt::Key_At, kNone,   38, 0x40, 50, 0},
     {"comma on the 'q' key", "remap", Qt::Key_Comma, kNone,     24, 0x2c, 188, 0},
-    // no keymap to read: the keys of a pc105 keyboard
-    {"AZERTY '&'",     "none", Qt::Key_Ampersand, kNone,        10, 0x26, 49, 0},
+    // no keymap to read: by the sign alone, whatever the keycode
+    {"1",              "none", Qt::Key_1,        kNone,         10, 0x31, 49, 0},
+    {"AZERTY '&'",     "none", Qt::Key_Ampersand, kNone,        10, 0x26, 0, 0},
     {"AZERTY Shift+'\xc3\xa0'", "none", Qt::Key_0, kShift,    19, 0x30, 48, 1},
-    {"AZERTY ';'",     "none", Qt::Key_Semicolon, kNone,        59, 0x3b, 188, 0},
-    {"AZERTY 'm'",     "none", Qt::Key_M,        kNone,         47, 0x6d, 0, 0},
+    {"AZERTY ';'",     "none", Qt::Key_Semicolon, kNone,        59, 0x3b, 0, 0},
+    {"'a' on keycode 10", "none", Qt::Key_A,     kNone,         10, 0x61, 0, 0},
+    {"Space on keycode 11", "none", Qt::Key_Space, kNone,       11, 0x20, 0, 0},
+    {"'+' on keycode 12", "none", Qt::Key_Plus,  kNone,         12, 0x2b, 107, 0},
+    {"KP + on keycode 13", "none", Qt::Key_Plus, kNone,         13, 0xffab, 107, 0},
     {"Esc on keycode 12", "none", Qt::Key_Escape, kNone,        12, 0xff1b, 27, 0},
     // synthetic events without a scan code fall back on the Qt key
     {"1",              "-", Qt::Key_1,           kNone,          0, 0, 49, 0},
@@ -200,7 +245,8 @@ const Case kCases[] = {
     {"comma",          "-", Qt::Key_Comma,       kNone,          0, 0, 188, 0},
     {"Shift",          "-", Qt::Key_Shift,       kNone,          0, 0, 16, 1},
     {"Shift+Tab",      "-", Qt::Key_Backtab,     kShift,         0, 0, 9, 1},
-    {"main-block '+'", "-", Qt::Key_Plus,        kNone,          0, 0, 0, 0},
+    {"main-block '+'", "-", Qt::Key_Plus,        kNone,          0, 0, 107, 0},
+    {"main-block '-'", "-", Qt::Key_Minus,       kNone,          0, 0, 109, 0},
     // a keysym bound to a spare keycode, as xdotool does
     {"spare keycode '3'", "-", Qt::Key_3,        kNone,        253, 0x33, 51, 0},
     {"spare keycode KP 3", "-", Qt::Key_3,       kPad,         253, 0xffb3, 99, 0},
@@ -217,6 +263,8 @@ KeymapLookup* keymapNamed(const QString& name) {
       k = tivaro::shell::sessionKeymap();
     } else if (name == "remap") {
       k = tivaro::shell::keymapFromText(kRemapped);
+    } else if (name == "wtype") {
+      k = tivaro::shell::keymapFromText(kWtype);
     } else {
       const QStringList parts = name.split('(');  // "us(dvorak)": layout and variant
       k = tivaro::shell::keymapFromNames(parts[0].toStdString(),
@@ -246,11 +294,8 @@ void KeymapTest::translates_data() {
   QTest::addColumn<quint32>("group");
   for (const Case& c : kCases) {
     const QString layout = QString::fromLatin1(c.layout);
-    QStringList keymaps{layout == "-" ? QString() : layout};
-    if (layout == "us" || layout == "de") keymaps << "none";
-    for (const QString& keymap : keymaps)
-      QTest::addRow("%s [%s%s]", c.name, c.layout, keymap == "none" && layout != "none" ? ", no keymap" : "")
-          << keymap << c.key << c.modifiers << c.scan << c.keysym << c.code << c.shift << c.group;
+    QTest::addRow("%s [%s]", c.name, c.layout) << (layout == "-" ? QString() : layout) << c.key << c.modifiers << c.scan
+                                               << c.keysym << c.code << c.shift << c.group;
   }
 }
 

@@ -36,6 +36,8 @@ KEYCODES = {
     "Comma": 59, "Shift": 50, "Ctrl": 37, "Tab": 23, "Backspace": 22,
     "Delete": 119, "Esc": 9, "F2": 68, "Enter": 36, "C": 54, "V": 55, "NumLock": 77,
     "Down": 116, "M": 58, "Period": 60,
+    "Minus": 20, "Equal": 21, "BracketRight": 35, "Slash": 61,  # US names of the keys
+    "F10": 76, "Alt": 64, "Left": 113, "Right": 114, "Up": 111,
 }
 
 # (keys, the input field afterwards). "A+B" holds A while B is pressed; a
@@ -90,12 +92,42 @@ REMAP_STEPS = [
     (["2", "1", "KPAdd", "1", "Shift+2", "Down", "Enter"], "132"),  # 75 + 57
 ]
 
+# The main block's "+" and "-", wherever the layout puts them: 90 + 30 - 20.
+US_PLUS_MINUS = [
+    (["Esc", "9", "0", "Shift+Equal", "3", "0", "Minus", "2", "0", "Enter"], "100"),
+    (["Esc", "5", "Equal", "Shift+Minus", "Enter"], "5"),  # '=' and '_' are neither
+]
+DE_PLUS_MINUS = [
+    (["Esc", "9", "0", "BracketRight", "3", "0", "Slash", "2", "0", "Enter"], "100"),
+    (["Esc", "5", "Shift+BracketRight", "Shift+Slash", "Enter"], "5"),  # '*' and '_' are neither
+]
+FR_PLUS_MINUS = [
+    (["Esc", "9", "0", "Shift+Equal", "3", "0", "6", "2", "0", "Enter"], "100"),  # '-' on the 6 key
+    (["Esc", "5", "Equal", "Shift+6", "Enter"], "56"),  # '=' is no plus; Shift+'-' is 6
+]
+
+# Menus by keyboard: F10 opens "Bearbeiten", Alt enters the bar; Left and
+# Right go round "Bearbeiten", "Ansicht", "?" (opening the first item), Up and
+# Down move inside, Enter runs the item. ("window", title): the item's window
+# shows and takes the keyboard, Esc closes it. Esc leaves the menus and keeps
+# the input.
+MENU_STEPS = [
+    (["Esc", "7", "F10", "Esc", "Esc"], "7"),
+    (["F10", "Right", "Enter", ("window", "Verlauf")], "7"),      # "Ansicht", "Verlauf"
+    (["F10", "Left", "Enter", ("window", "Tivaro-Hilfe")], "7"),  # round to "?", "Hilfe"
+    (["F10", "Right", "Right", "Down", "Up", "Enter", ("window", "Tivaro-Hilfe")], "7"),  # "Info" and back
+    (["Alt", "Right", "Down", "Enter", ("window", "Verlauf")], "7"),  # Alt: the bar, "Ansicht" opened by Down
+    (["Alt", "Esc", "5"], "75"),                                  # the bar left, keys reach the calculator
+]
+
 # Per layout: setxkbmap's layout, the steps, and a check that the layout
 # really is in place (keysyms by keycode and level).
 LAYOUTS = {
-    "us": ("us", STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
-    "de": ("de", STEPS, {(91, 1): XK.XK_KP_Separator, (19, 1): XK.XK_equal}),
-    "fr": ("fr", FR_STEPS, {(10, 0): XK.XK_ampersand, (10, 1): XK.XK_1, (58, 0): XK.XK_comma}),
+    "us": ("us", STEPS + US_PLUS_MINUS + MENU_STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
+    "de": ("de", STEPS + DE_PLUS_MINUS + MENU_STEPS, {(91, 1): XK.XK_KP_Separator, (19, 1): XK.XK_equal,
+                                        (35, 0): XK.XK_plus}),
+    "fr": ("fr", FR_STEPS + FR_PLUS_MINUS, {(10, 0): XK.XK_ampersand, (10, 1): XK.XK_1, (58, 0): XK.XK_comma,
+                                            (15, 0): XK.XK_minus}),
     "remap": ("us", REMAP_STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
 }
 
@@ -174,17 +206,39 @@ class Session(XSession):
                 pass
         return None
 
-    def focus_window(self):
+    def has_focus(self, window):
         root = self.x.screen().root.id
         w = self.x.get_input_focus().focus
         while not isinstance(w, int) and w.id not in (0, root):
-            if w.id == self.window.id:
+            if w.id == window.id:
                 return True
             w = w.query_tree().parent
+        return False
+
+    def focus_window(self):
+        if self.has_focus(self.window):
+            return True
         # openbox normally focuses a new window; ask for it otherwise
         self.window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.x.sync()
         return False
+
+    def other_window(self, title):
+        """The program's window with that title: it shows and takes the keyboard, and Esc closes it."""
+        def viewable():
+            for w in self.windows():
+                try:
+                    if self.wm_name(w) == title and w.get_attributes().map_state == X.IsViewable:
+                        return w
+                except Exception:
+                    pass
+            return None
+
+        w = wait_for(f'the window "{title}"', viewable, 30)
+        wait_for(f'the keyboard focus on "{title}"', lambda: self.has_focus(w), 15)
+        self.tap("Esc")
+        wait_for(f'"{title}" to close', lambda: viewable() is None, 15)
+        wait_for("the keyboard focus back on the window", self.focus_window, 15)
 
     # ---- keys and clipboard ------------------------------------------------
 
@@ -281,13 +335,15 @@ def main():
             for combo in keys:
                 if isinstance(combo, bytes):
                     s.own_clipboard(combo)
+                elif isinstance(combo, tuple) and combo[0] == "window":
+                    s.other_window(combo[1])
                 elif isinstance(combo, tuple):
                     s.xmodmap(combo[1])
                 else:
                     s.tap(combo)
             got = s.input_field(i)
             ok = got == expected
-            shown = " ".join(k if isinstance(k, str) else f"[{k[1]}]" if isinstance(k, tuple)
+            shown = " ".join(k if isinstance(k, str) else f"[{k[0]} {k[1]}]" if isinstance(k, tuple)
                              else "clipboard:" + repr(k[:12].decode(errors="replace")) for k in keys)
             print(f"{'ok  ' if ok else 'FAIL'} step {i:2}: {shown:<45} -> {got!r}"
                   + ("" if ok else f", expected {expected!r}"))

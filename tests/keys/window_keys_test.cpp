@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and the clipboard against the real main window: key events as
-// the X11 platform delivers them (with native scan codes) go to the focus
+// the X11 and Wayland platforms deliver them (with native scan codes) go to the focus
 // widget through the application, so the window's application-wide key
 // preview, the translation and the logic all take part.
 #include <QAction>
@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "qt_test_main.h"
+#include "shell/window/historywindow.h"
 #include "shell/window/mainwindow.h"
 #include "window_driver.h"
 
@@ -73,6 +75,12 @@ const std::vector<Key>& keys() {
         {"KP/", {{Qt::Key_Slash, kPad, 106, 0xffaf, "/"}}},
         {"KPEnter", {{Qt::Key_Enter, kPad, 104, 0xff8d, "\r"}}},
         {"+", {{Qt::Key_Plus, kNone, 35, 0x2b, "+"}}},  // German main block
+        {"Shift+=us", {kShiftDown, {Qt::Key_Plus, kShift, 21, 0x2b, "+"}}},
+        // Qt 6.4 on Wayland: keypad keysyms, no keypad flag
+        {"wKP+", {{Qt::Key_Plus, kNone, 86, 0xffab, "+"}}},
+        {"wKP1", {{Qt::Key_1, kNone, 87, 0xffb1, "1"}}},
+        {"wKP.", {{Qt::Key_Period, kNone, 91, 0xffae, "."}}},
+        {"wKPSep", {{Qt::Key_Period, kNone, 129, 0xffae, "."}}},
         {"-", {{Qt::Key_Minus, kNone, 20, 0x2d, "-"}}},
         {"a", {{Qt::Key_A, kNone, 38, 0x61, "a"}}},  // keysym 0x61 = 97 = keypad 1
         {"Tab", {{Qt::Key_Tab, kNone, 23, 0xff09, "\t"}}},
@@ -177,6 +185,10 @@ class WindowKeysTest : public QObject {
 void WindowKeysTest::init() {
   w = openWindow();
   QVERIFY(w);
+  // The presses are those of a German keyboard; offscreen has no keymap of its own.
+  auto keymap = tivaro::shell::keymapFromNames("de");
+  QVERIFY(keymap);
+  w->setKeymap(std::move(keymap));
   QGuiApplication::clipboard()->clear();
 }
 
@@ -221,9 +233,14 @@ void WindowKeysTest::keyTable_data() {
   QTest::newRow("Enter presses =") << "9 0 KP+ 3 0 Enter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("keypad Enter presses =") << "9 0 KP+ 3 0 KPEnter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("Enter presses the focused button") << "9 0 KP+ 3 0 @btnBack Enter" << start + "3|0|0|0|0|00:00:00";
+  QTest::newRow("main-block plus and minus") << "9 0 + 3 0 Enter Esc 5 0 - 2 0 Enter" << start + "30|0|0|0|0|00:00:30";
+  QTest::newRow("US Shift+= is plus") << "9 0 Shift+=us 3 0 Enter" << start + "120|0|0|0|0|00:02:00";
+  QTest::newRow("Wayland: keypad keys without the keypad flag")
+      << "1 2 wKP+ 3 wKP1 wKPSep" << start + "43|0|0|0|0|00:00:43";
+  QTest::newRow("Wayland: keypad decimal key without the flag") << "F2 1 wKP. 5"
+                                                                << "lblInputDecimal mm 1,5|0|0|0|0|00:00:00";
   QTest::newRow("keys outside the table")
-      << "5 + - KP* KP/ a KPHome KPEnd Up Down Left Right PgUp PgDown Home End Ins Space"
-      << start + "5|0|0|0|0|00:00:00";
+      << "5 KP* KP/ a KPHome KPEnd Up Down Left Right PgUp PgDown Home End Ins Space" << start + "5|0|0|0|0|00:00:00";
   QTest::newRow("an arrow key before Enter") << "9 0 KP+ 3 0 Down Enter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("Space on a focused button")
       << "9 0 @btnBack Space @btnClearext Space" << start + "90|0|0|0|0|00:00:00";
@@ -298,8 +315,11 @@ void WindowKeysTest::keysOutsideTheTableKeepTheFocus() {
 
 void WindowKeysTest::menusByKeyboard() {
   auto* edit = w->findChild<QMenu*>("mnuedit");
-  QVERIFY(edit);
+  auto* view = w->findChild<QMenu*>("mnuview");
+  auto* help = w->findChild<QMenu*>("mnuhelp");
+  QVERIFY(edit && view && help);
   type(*w, "F2 1 ,");
+  const QString before = display(*w);
   QGuiApplication::clipboard()->setText("before");
   QTest::keyClick(focusTarget(*w), Qt::Key_B, Qt::AltModifier);
   QTRY_VERIFY(edit->isVisible());
@@ -307,11 +327,49 @@ void WindowKeysTest::menusByKeyboard() {
   QTRY_VERIFY(!edit->isVisible());
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,"));
 
-  QTest::keyClick(focusTarget(*w), Qt::Key_F10);  // the menu bar, at its first menu
+  // F10 opens the first menu; Left and Right go round the bar, wrapping.
+  QTest::keyClick(focusTarget(*w), Qt::Key_F10);
+  QTRY_VERIFY(edit->isVisible());
+  const struct {
+    Qt::Key key;
+    QMenu* open;
+  } walk[] = {{Qt::Key_Right, view}, {Qt::Key_Right, help}, {Qt::Key_Right, edit},
+              {Qt::Key_Left, help},  {Qt::Key_Left, view},  {Qt::Key_Left, edit}};
+  for (const auto& step : walk) {
+    QTest::keyClick(QApplication::activePopupWidget(), step.key);
+    QTRY_COMPARE(QApplication::activePopupWidget(), step.open);
+  }
+  // Up and Down move inside, over the separator; Enter runs the item.
+  QTest::keyClick(edit, Qt::Key_Left);
+  QTRY_COMPARE(QApplication::activePopupWidget(), help);
+  if (!help->activeAction()) QTest::keyClick(help, Qt::Key_Down);  // opened by a key, Qt marks the first item
+  QCOMPARE(help->activeAction()->objectName(), QString("mnuhelphelp"));
+  QTest::keyClick(help, Qt::Key_Down);
+  QCOMPARE(help->activeAction()->objectName(), QString("mnuinfo"));
+  QTest::keyClick(help, Qt::Key_Up);
+  QCOMPARE(help->activeAction()->objectName(), QString("mnuhelphelp"));
+  QTest::keyClick(help, Qt::Key_Right);  // to "Bearbeiten", then down to "Kopieren"
+  QTRY_COMPARE(QApplication::activePopupWidget(), edit);
+  QGuiApplication::clipboard()->setText("before");
+  for (int i = 0; i < 6 && (!edit->activeAction() || edit->activeAction()->objectName() != "mnueditcopy"); ++i)
+    QTest::keyClick(edit, Qt::Key_Down);
+  QCOMPARE(edit->activeAction()->objectName(), QString("mnueditcopy"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTRY_VERIFY(!edit->isVisible());
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,"));
+  QCOMPARE(display(*w), before);  // Enter ran the item, not "="
+
+  // Esc closes the menu, a second one leaves the bar; the input stays.
+  QTest::keyClick(focusTarget(*w), Qt::Key_F10);
   QTRY_VERIFY(edit->isVisible());
   QTest::keyClick(edit, Qt::Key_Escape);
   QTRY_VERIFY(!edit->isVisible());
-  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,|0|0|0|0|00:00:00"));  // Esc stayed in the menu
+  QCOMPARE(display(*w), before);
+  QTest::keyClick(focusTarget(*w), Qt::Key_Escape);
+  QTRY_VERIFY(!w->menuBar()->hasFocus());
+  QCOMPARE(display(*w), before);
+  type(*w, "5");  // the keys reach the calculator again
+  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,5|0|0|0|0|00:00:00"));
 }
 
 void WindowKeysTest::ctrlQClosesTheWindow() {
@@ -342,6 +400,17 @@ void WindowKeysTest::otherWindowsKeepTheirKeys() {
   type(*w, "5 KP7 , Esc F2 Tab Del");
   QCOMPARE(other.text(), QString("57,"));
   QCOMPARE(snapshot(*w), before);
+
+  // The history window, the calculator's own, keeps its keys too.
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.get()));
+  type(*w, "9 0 KP+ 3 0 Enter");
+  const QString shown = display(*w);
+  w->showHistory();
+  QVERIFY(QTest::qWaitForWindowActive(w->historyWindow()));
+  QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == w->historyWindow());
+  type(*w, "5 KP7 , F2 Tab + Shift");
+  QCOMPARE(display(*w), shown);
 }
 
 void WindowKeysTest::paste_data() {

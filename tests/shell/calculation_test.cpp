@@ -49,6 +49,7 @@ class CalculationTest : public QObject {
     }
     if (r.field) QCOMPARE(inputField(*w), QString::fromUtf8(r.field));
     if (r.disabled) QCOMPARE(disabledButtons(*w), QString::fromUtf8(r.disabled));
+    QCOMPARE(differencesFromState(*w), QString());
     QCOMPARE(boxes.seen.size(), std::size_t(0));
   }
 
@@ -63,7 +64,7 @@ class CalculationTest : public QObject {
     run(*w, "20 - 50 =");
     QCOMPARE(w->view().Caption(Ctl::lblInputDecimal), Text(kNegativeTime));
     QCOMPARE(disabledButtons(*w), kLockedAll);
-    QCOMPARE(w->logic().strOperator, Text(kOperatorMinus));
+    QCOMPARE(w->logic().state().strOperator(), Text(kOperatorMinus));
     // The back button leaves the text whole, the keypad stays locked; "CE" is the way back.
     run(*w, "<");
     QCOMPARE(w->view().Caption(Ctl::lblInputDecimal), Text(kNegativeTime));
@@ -71,7 +72,7 @@ class CalculationTest : public QObject {
     run(*w, "CE");
     QCOMPARE(fieldTexts(*w), QString("0|0|0|0|0|00:00:00"));
     QCOMPARE(disabledButtons(*w), QString(": ,"));
-    QCOMPARE(w->logic().strOperator, Text());
+    QCOMPARE(w->logic().state().strOperator(), Text());
   }
 
   // Each warning shows once and leaves every state as it was; what is typed

@@ -149,6 +149,20 @@ QString disabledButtons(MainWindow& w) {
   return out.join(' ');
 }
 
+QString differencesFromState(MainWindow& w) {
+  const WindowState& s = w.logic().state();
+  QStringList out;
+  for (std::size_t i = 0; i < kCtlCount; ++i) {
+    const Ctl c = Ctl(i);
+    QWidget* widget = w.control(c);
+    const bool field = i < kFields.size();
+    if ((field && w.view().Caption(c) != s.text(c)) || w.view().BackColor(c) != s.backColor(c) ||
+        widget->isEnabled() != (s.enabled(c) == kTrue) || widget->isHidden() == (s.visible(c) == kTrue))
+      out << widget->objectName();
+  }
+  return out.join('\n');
+}
+
 QString snapshot(MainWindow& w) {
   QStringList out;
   for (std::size_t i = 0; i < kCtlCount; ++i) {
@@ -163,7 +177,7 @@ QString snapshot(MainWindow& w) {
   out << QString("dblSeconds=%1 dblSeconds1=%2 strOperator='%3' strUniton='%4' blnDisplaychange=%5")
              .arg(f.dblSeconds, 0, 'g', 17)
              .arg(f.dblSeconds1, 0, 'g', 17)
-             .arg(QString::fromStdU16String(f.strOperator), QString::fromStdU16String(f.strUniton))
+             .arg(QString::fromStdU16String(f.state().strOperator()), QString::fromStdU16String(f.strUniton))
              .arg(f.blnDisplaychange);
   return out.join('\n');
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drives the real main window the way a user does: clicks on the buttons found
-// by their layout names, key presses, paste; and reads back everything the
-// logic keeps in the display.
+// by their layout names, key presses, paste; and reads back what its widgets show.
 #include <QString>
 #include <memory>
 
@@ -36,8 +35,12 @@ QString inputField(MainWindow& w);
 QString visibleIndicators(MainWindow& w);
 QString disabledButtons(MainWindow& w);
 
-// Everything the logic can read back or keeps: texts, colour codes, enabled
+// Everything the widgets show and the logic keeps: texts, colour codes, enabled
 // and visible states, the window's variables. One line per item, for QCOMPARE.
 QString snapshot(MainWindow& w);
+
+// The controls whose widgets show other than the logic's state, one line each;
+// empty when the real window shows the state.
+QString differencesFromState(MainWindow& w);
 
 }  // namespace tivaro::testing

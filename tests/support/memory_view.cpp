@@ -27,6 +27,18 @@ const Display& startDisplay() {
   return start;
 }
 
+Display displayOf(const WindowState& s) {
+  Display d = startDisplay();
+  for (Ctl f : kFields) d.caption[MemoryView::i(f)] = s.text(f);
+  for (std::size_t k = 0; k < kCtlCount; ++k) {
+    const auto c = static_cast<Ctl>(k);
+    d.color[k] = s.backColor(c);
+    d.visible[k] = s.visible(c);
+    d.enabled[k] = s.enabled(c);
+  }
+  return d;
+}
+
 void MemoryView::SetFocus(Ctl c) {
   if (d.enabled[i(c)] != kTrue) throw std::logic_error("SetFocus on a disabled control");
   focus = c;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calculator/view.h"
+#include "calculator/windowstate.h"
 
 namespace tivaro::testing {
 
@@ -30,24 +31,29 @@ struct Display {
 // The layout's start state of every control the logic addresses.
 const Display& startDisplay();
 
+// What a window started from the layout shows once it has rendered `s`.
+Display displayOf(const WindowState& s);
+
 class MemoryView : public View {
  public:
   MemoryView() : d(startDisplay()) {}
 
-  Text Caption(Ctl c) const override { return d.caption[i(c)]; }
+  // What the window shows, for the tests; the logic never reads it.
+  Text Caption(Ctl c) const { return d.caption[i(c)]; }
+  Color BackColor(Ctl c) const { return d.color[i(c)]; }
+  Bool16 Visible(Ctl c) const { return d.visible[i(c)]; }
+  Bool16 Enabled(Ctl c) const { return d.enabled[i(c)]; }
+
   void setCaption(Ctl c, TextView t) override {
     d.caption[i(c)] = Text(t);
     written.set(i(c));
     writes.push_back(c);
   }
-  Color BackColor(Ctl c) const override { return d.color[i(c)]; }
   void setBackColor(Ctl c, Color v) override {
     d.color[i(c)] = v;
     colorWrites.emplace_back(c, v);
   }
-  Bool16 Visible(Ctl c) const override { return d.visible[i(c)]; }
   void setVisible(Ctl c, Bool16 v) override { d.visible[i(c)] = v; }
-  Bool16 Enabled(Ctl c) const override { return d.enabled[i(c)]; }
   // The window takes the focus off a button it disables, as the real one does.
   void setEnabled(Ctl c, Bool16 v) override {
     d.enabled[i(c)] = v;
@@ -59,6 +65,7 @@ class MemoryView : public View {
   void ClipboardClear() override { clipboard.clear(); }
   void ClipboardSetText(TextView t) override { clipboard = Text(t); }
   Text ClipboardGetText() override { return clipboard; }
+  Bool16 ClipboardAnswered() const override { return clipboardAnswered; }
   Text AppPath() const override { return appPath; }
   void ShowInfoModal() override { ++infoShown; }
   void ShowHelp(TextView path, TextView topic) override { helpCalls.emplace_back(Text(path), Text(topic)); }
@@ -75,6 +82,7 @@ class MemoryView : public View {
 
   Display d;
   Text clipboard;
+  Bool16 clipboardAnswered = kTrue;  // kFalse: its owner never hands the text over
   Text appPath = u"/opt/tivaro";
   std::optional<Ctl> focus;
   std::bitset<kCtlCount> written;  // captions set since beginStep

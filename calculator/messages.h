@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The texts the main window shows besides numbers: the negative result, the
+// warnings and their title, and the pending operator's names.
+namespace tivaro {
+
+inline constexpr char16_t kNegativeTime[] = u"Negative Zeit";
+inline constexpr char16_t kNotATime[] = u"Dies ist keine Uhrzeit !";
+inline constexpr char16_t kTooManyCommas[] = u"Dies sind zu viele Kommas !";
+inline constexpr char16_t kNotADuration[] = u"Dies ist keine Dauer !";
+inline constexpr char16_t kWarningTitle[] = u"Warnung";
+inline constexpr char16_t kClipboardNoAnswer[] = u"Die Zwischenablage antwortet nicht !";
+inline constexpr char16_t kOperatorPlus[] = u"Plus";
+inline constexpr char16_t kOperatorMinus[] = u"Minus";
+
+}  // namespace tivaro

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The clipboard's text, read without letting the program that holds it stall
+// the window. On X11 another program's text is asked for over a connection of
+// our own and given up on after a short, fixed wait; meanwhile the window
+// repaints and answers the window manager, and the user's input waits for the
+// paste to end. Where the program holds the clipboard itself, and on other
+// platforms, Qt's clipboard is read.
+#include <QString>
+#include <chrono>
+
+namespace tivaro::shell {
+
+// How long a paste waits for the clipboard's owner; an owner that answers at
+// all answers within milliseconds.
+inline constexpr std::chrono::milliseconds kClipboardWait{400};
+
+struct ClipboardText {
+  QString text;          // empty when the clipboard holds no text
+  bool answered = true;  // false: the owner did not hand its text over in time
+};
+
+ClipboardText readClipboardText(std::chrono::milliseconds wait = kClipboardWait);
+
+}  // namespace tivaro::shell
