@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/window/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
@@ -106,6 +107,31 @@ class SpokenText final : public QWidget {
   QString message_;
 };
 
+// In an item view the focus is on an item, which can have no such child; there
+// a notification speaks instead, which Orca presents when it appears, wherever
+// the focus is, after the word for a notification.
+class SpokenNotice final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SpokenNotice(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("spokenNotice"));
+    setGeometry(0, 0, 0, 0);
+    hide();
+  }
+
+  void say(const QString& message) {
+    setAccessibleName(message);
+    show();  // the appearance is what is presented
+    hide();
+  }
+};
+
+class SpokenNoticeAccessible final : public QAccessibleWidget {
+ public:
+  explicit SpokenNoticeAccessible(SpokenNotice* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+};
+
 class SpokenTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   // A read-only text: Orca passes over text changes of labels.
@@ -154,6 +180,8 @@ QAccessibleInterface* factory(const QString& key, QObject* object) {
   if (key == QLatin1String("QMessageBox")) return new AlertAccessible(static_cast<QMessageBox*>(object));
   if (key == QLatin1String(SpokenText::staticMetaObject.className()))
     return new SpokenTextAccessible(static_cast<SpokenText*>(object));
+  if (key == QLatin1String(SpokenNotice::staticMetaObject.className()))
+    return new SpokenNoticeAccessible(static_cast<SpokenNotice*>(object));
   return nullptr;
 }
 
@@ -239,6 +267,13 @@ void announce(QWidget& window, const QString& text) {
   QAccessibleAnnouncementEvent announcement(from, text);
   QAccessible::updateAccessibility(&announcement);
 #else
+  if (qobject_cast<QAbstractItemView*>(from)) {
+    QWidget* top = from->window();
+    auto* notice = top->findChild<SpokenNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!notice) notice = new SpokenNotice(top);
+    notice->say(text);
+    return;
+  }
   auto* spoken = from->findChild<SpokenText*>(QString(), Qt::FindDirectChildrenOnly);
   if (!spoken) spoken = new SpokenText(from);
   spoken->say(text);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/window/accessibility.h"
 #include "shell/window/fieldlabel.h"
 #include "shell/window/placement.h"
 
@@ -181,8 +182,9 @@ void HistoryWindow::pasteCurrent() {
   const auto& lines = logic_.history().lines();
   if (std::size_t(row) >= lines.size() || !lines[std::size_t(row)].seconds) return;
   logic_.historyPaste(std::size_t(row));
-  // Confirmed with what the input field now shows, on screen and to a screen
-  // reader as the focused row's description, which it reads when it changes.
+  // Confirmed with what the input field now shows, on screen, as the focused
+  // row's description and, since Orca 43 does not speak a description change
+  // that Qt 6.4 sends, as an announcement.
   QString confirmation;
   for (const FieldLabel* field : mainWindow_->findChildren<FieldLabel*>())
     if (field->isInput())
@@ -194,6 +196,7 @@ void HistoryWindow::pasteCurrent() {
   QAccessibleEvent changed(list_, QAccessible::DescriptionChanged);
   changed.setChild(row);
   QAccessible::updateAccessibility(&changed);
+  announce(*this, confirmation);
 }
 
 }  // namespace tivaro::shell

@@ -7,7 +7,8 @@ the accessibility bus, speech-dispatcher with its dummy output (no sound
 device), Orca in German with a debug log, and tivaro. Each step types keys
 with xdotool and waits for the words Orca must speak, read from the "SPEECH
 OUTPUT" lines of its log: the start, the result of "=", a unit step, the field
-steps, undo and redo, a paste and a negative result.
+steps, undo and redo, a paste, a result taken from the history and a
+negative result.
 """
 import argparse
 import fcntl
@@ -23,9 +24,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import xsession  # noqa: E402
 from xsession import Failure, XSession, tool  # noqa: E402
 
-# Keys (xdotool names, typed one after the other) and what Orca must say after
-# them, in this order; other speech (key names, Orca's own words) may come
-# between. Of messages that follow each other faster than Orca takes them, it
+# Keys (xdotool names, typed one after the other; "clipboard:" puts a text on
+# the clipboard, "active:" waits for the window of that title to be active)
+# and what Orca must say after them, in this order; other speech (key names,
+# Orca's own words) may come between. Of messages that follow each other faster than Orca takes them, it
 # speaks the last: each field step is a step of its own.
 # The laptop layout leaves the keypad to the program, so KP_Add reaches it.
 STEPS = [
@@ -42,9 +44,14 @@ STEPS = [
     ("undo", ["ctrl+z"], ["Stunden:Minuten:Sekunden, 00:00:15"]),
     ("redo", ["ctrl+y"], ["Dezimal, 0,25 Minuten"]),
     ("paste", ["clipboard:90", "ctrl+v"], ["90 Minuten"]),
-    ("unit step to one unit", ["Escape", "6", "0", "F2"], ["1 Minute"]),
+    ("the history opens on its last line", ["ctrl+h"],
+     ["= 15 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:15."]),
+    ("a result taken from the history", ["Return"], ["Übernommen: 0,25 (Dezimal, Minuten)"]),
+    ("unit step to one unit", ["Escape", "active:Tivaro", "Escape", "6", "0", "F2"], ["1 Minute"]),
     ("negative result", ["Escape", "5", "KP_Subtract", "9", "Return"], ["Negative Zeit"]),
 ]
+
+NOTIFICATION = "Benachrichtigung"
 
 # "12:00:00.000 - SPEECH OUTPUT: '15 Sekunden'[{...}]": the text as it is, in
 # quotes, then the voice if any.
@@ -176,6 +183,10 @@ class Session(XSession):
         for k in keys:
             if k.startswith("clipboard:"):
                 self.own_clipboard(k[len("clipboard:"):])
+            elif k.startswith("active:"):
+                title = k[len("active:"):]
+                xsession.wait_for(f"the window {title!r} to be active", lambda: self.xdotool(
+                    "getactivewindow", "getwindowname").stdout.strip() == title, 15)
             else:
                 self.xdotool("key", "--delay", "60", k)
 
@@ -183,7 +194,7 @@ class Session(XSession):
             said = self.said(since)
             left = list(words)
             for s in said:
-                if left and s.strip() == left[0]:
+                if left and spoken(s) == left[0]:
                     left.pop(0)
             return not left
 
@@ -194,6 +205,14 @@ class Session(XSession):
                           f"expected {words} among it")
         self.read_to = self.log_size()
         print(f"ok   {name}: {self.said(since)}")
+
+
+def spoken(utterance):
+    """An utterance without the blanks around it and without the role word
+    Orca puts before a notification, which is how a message reaches it from an
+    item view before Qt 6.8."""
+    text = utterance.strip()
+    return text[len(NOTIFICATION) + 1:] if text.startswith(NOTIFICATION + " ") else text
 
 
 def tool_path(path):
