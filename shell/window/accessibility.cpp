@@ -107,31 +107,6 @@ class SpokenText final : public QWidget {
   QString message_;
 };
 
-// In an item view the focus is on an item, which can have no such child; there
-// a notification speaks instead, which Orca presents when it appears, wherever
-// the focus is, after the word for a notification.
-class SpokenNotice final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit SpokenNotice(QWidget* window) : QWidget(window) {
-    setObjectName(QStringLiteral("spokenNotice"));
-    setGeometry(0, 0, 0, 0);
-    hide();
-  }
-
-  void say(const QString& message) {
-    setAccessibleName(message);
-    show();  // the appearance is what is presented
-    hide();
-  }
-};
-
-class SpokenNoticeAccessible final : public QAccessibleWidget {
- public:
-  explicit SpokenNoticeAccessible(SpokenNotice* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
-};
-
 class SpokenTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   // A read-only text: Orca passes over text changes of labels.
@@ -172,6 +147,31 @@ class SpokenTextAccessible final : public QAccessibleWidget, public QAccessibleT
 
  private:
   const QString& message() const { return static_cast<SpokenText*>(widget())->message(); }
+};
+
+// In an item view the focus is on an item, which can have no such child; there
+// a notification speaks instead, which Orca presents when it appears, wherever
+// the focus is, after the word for a notification.
+class SpokenNotice final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SpokenNotice(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("spokenNotice"));
+    setGeometry(0, 0, 0, 0);
+    hide();
+  }
+
+  void say(const QString& message) {
+    setAccessibleName(message);
+    show();  // the appearance is what is presented
+    hide();
+  }
+};
+
+class SpokenNoticeAccessible final : public QAccessibleWidget {
+ public:
+  explicit SpokenNoticeAccessible(SpokenNotice* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
 };
 
 QAccessibleInterface* factory(const QString& key, QObject* object) {
