@@ -12,7 +12,6 @@ negative result.
 """
 import argparse
 import fcntl
-import json
 import os
 import re
 import shutil
@@ -27,12 +26,13 @@ from xsession import Failure, XSession, tool  # noqa: E402
 # Keys (xdotool names, typed one after the other; "clipboard:" puts a text on
 # the clipboard, "active:" waits for the window of that title to be active)
 # and what Orca must say after them, in this order; other speech (key names,
-# Orca's own words) may come between. Of messages that follow each other faster than Orca takes them, it
-# speaks the last: each field step is a step of its own.
-# The laptop layout leaves the keypad to the program, so KP_Add reaches it.
+# Orca's own words) may come between. Of messages that follow each other
+# faster than Orca takes them, it speaks the last: each field step is a step
+# of its own. Orca keeps its default (desktop) layout, which takes the numeric
+# keypad: "+" and "-" come from the main block.
 STEPS = [
     ("start", [], ["Dezimal, 0 Sekunden"]),
-    ("12 + 3 =", ["1", "2", "KP_Add", "3", "Return"], ["15 Sekunden"]),
+    ("12 + 3 =", ["1", "2", "plus", "3", "Return"], ["15 Sekunden"]),
     ("= again shows the result again", ["Return"], ["15 Sekunden"]),
     ("unit step", ["F2"], ["0,25 Minuten"]),
     ("field step", ["Tab"], ["Jahre, 0"]),
@@ -48,7 +48,7 @@ STEPS = [
      ["= 15 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:15."]),
     ("a result taken from the history", ["Return"], ["Übernommen: 0,25 (Dezimal, Minuten)"]),
     ("unit step to one unit", ["Escape", "active:Tivaro", "Escape", "6", "0", "F2"], ["1 Minute"]),
-    ("negative result", ["Escape", "5", "KP_Subtract", "9", "Return"], ["Negative Zeit"]),
+    ("negative result", ["Escape", "5", "minus", "9", "Return"], ["Negative Zeit"]),
 ]
 
 NOTIFICATION = "Benachrichtigung"
@@ -100,14 +100,9 @@ class Session(XSession):
         xsession.wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket), 20)
         env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
 
-        # Orca with the laptop layout, which leaves the keypad to the program.
+        # Orca with its default settings, in a folder of the test's own.
         prefs = os.path.join(self.tmp, "orca")
         os.makedirs(prefs)
-        layout = {"keyboardLayout": 2, "orcaModifierKeys": ["Caps_Lock", "Shift_Lock"]}
-        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
-            json.dump({"general": layout, "pronunciations": {}, "keybindings": {},
-                       "profiles": {"default": dict(layout, profile=["Default", "default"], pronunciations={},
-                                                    keybindings={})}}, f)
         # Its debug log is written in blocks; the steps read it as it grows.
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
             f.write("import orca.debug\n"
