@@ -19,10 +19,12 @@ set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TIVARO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-# The libraries come from dpkg-shlibdeps; the German Qt texts (standard dialog
-# buttons) are loaded at run time, which no library dependency shows.
+# The libraries come from dpkg-shlibdeps. Loaded at run time, which no library
+# dependency shows: the German Qt texts (standard dialog buttons), and
+# Liberation Sans, which has the metrics of Arial that the layout is drawn for
+# (a system's default font, DejaVu Sans, is wider and cuts captions).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation")
 # CPack puts the summary above these lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tivaro calculates with durations, with a German user interface. A duration
 is entered either as a decimal number in one of seven units (seconds,

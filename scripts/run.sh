@@ -3,7 +3,7 @@
 # Installs what is missing, builds Tivaro (Release) and starts it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" run
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DTIVARO_BUILD_TESTS=OFF -DTIVARO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build" --parallel "$(nproc)"
 exec "$root/build/bin/tivaro" "$@"

@@ -18,22 +18,32 @@ done
 /usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "screenshot: python3-xlib is missing" >&2; exit 1; }
 [ -x "$program" ] || { echo "screenshot: no program at $program" >&2; exit 1; }
 
-# A display number nobody uses.
-n=90
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-export DISPLAY=:$n
-
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; }
+work=$(mktemp -d)
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
 
-Xvfb "$DISPLAY" -screen 0 "${TIVARO_SCREEN:-1024x768x24}" -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+# The server takes a free display number itself and writes it to fd 3; its
+# sockets must then lead to it, not to a server of another root on the machine.
+Xvfb -displayfd 3 -screen 0 "${TIVARO_SCREEN:-1024x768x24}" -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+pids+=("$xvfb")
+for _ in $(seq 200); do
+  grep -q '^[0-9]\+$' "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+n=$(cat "$work/display" 2>/dev/null || true)
+[[ $n =~ ^[0-9]+$ ]] || { cat "$work/xvfb.log" >&2; echo "screenshot: Xvfb did not start" >&2; exit 1; }
+/usr/bin/python3 "$root/tests/support/xsession.py" --owns "$n" "$xvfb" || {
+  echo "screenshot: display :$n is not the Xvfb started here" >&2; exit 1; }
+export DISPLAY=:$n
 
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-sleep 0.5
+# A window mapped before openbox manages windows may stay unmapped.
+/usr/bin/python3 "$root/tests/support/xsession.py" --wm-ready "$n" || {
+  echo "screenshot: openbox did not start" >&2; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
 pids+=($!)

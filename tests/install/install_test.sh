@@ -28,6 +28,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { local what=$1; shift; if "$@"; then echo "ok: $what"; else fail "$what"; fi; }
 
+# Asks the window manager to activate window $1; true once it is the active one.
+activate() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
 # Polls until the command succeeds; gives up after about $1 seconds.
 wait_until() {
   local tries=$(($1 * 10)); shift
@@ -69,7 +75,7 @@ check_tree() {  # <root: prefix as seen on disk> <prefix as the program knows it
     "Zeitdauern umrechnen, addieren und subtrahieren"
   check "menu entry: German generic name" test "$(desktop_key "$desktop" 'GenericName\[de\]')" = Zeitrechner
   check "menu entry is valid" desktop-file-validate "$desktop"
-  check "AppStream metadata installed" test -f "$root/share/metainfo/tivaro.metainfo.xml"
+  check "AppStream metadata installed" test -f "$root/share/metainfo/org.tivaro.tivaro.metainfo.xml"
   local page
   for page in man1 de/man1; do
     check "man page $page/tivaro.1.gz names the installed help file" \
@@ -128,11 +134,17 @@ exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 read -r -t 20 -u 3 display_no || { cat "$work/xvfb.log"; fail "Xvfb did not start"; exit 1; }
+# Its sockets must lead to it, not to a server of another root on this machine.
+/usr/bin/python3 "$(dirname "$0")/../support/xsession.py" --owns "$display_no" "${pids[-1]}" ||
+  { fail "display :$display_no is not the Xvfb started here"; exit 1; }
 export DISPLAY=:$display_no
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_until 10 xdotool getactivewindow >/dev/null 2>&1 || true   # openbox answers once it manages the screen
+# Ready when it frames a window: one mapped before may stay unmanaged, so
+# never activated and never closed by Alt+F4.
+/usr/bin/python3 "$(dirname "$0")/../support/xsession.py" --wm-ready "$display_no" ||
+  { cat "$work/openbox.log"; fail "openbox did not start managing windows"; exit 1; }
 
 help_title=$(sed -n 's/^Title=//p' "$HHP" | tr -d '\r')
 # A sanitizer build keeps the options its test run set. The program runs here
@@ -189,18 +201,25 @@ start_press_f1_close() {
   check "$case: main window shown" test -n "$main"
   check "$case: no help viewer or chmlib at start-up" bash -c "! grep -qE 'libchm|tivaro_helpviewer' /proc/$pid/maps"
 
-  xdotool windowactivate --sync "$main" >/dev/null 2>&1
+  check "$case: the main window takes the focus" wait_until 10 activate "$main"
   xdotool key --clearmodifiers F1
   viewer_open() { xdotool search --all --onlyvisible --pid "$pid" --name "^${expect_title}\$" >/dev/null 2>&1; }
   check "$case: F1 opens the viewer, titled \"$expect_title\"" wait_until 20 viewer_open
   check "$case: the viewer module is the installed one" grep -qF "$prefix/lib/tivaro/tivaro_helpviewer.so" "/proc/$pid/maps"
 
   # Close the main window as a user does (openbox closes the active window on Alt+F4).
-  xdotool windowactivate --sync "$main" >/dev/null 2>&1
+  # The viewer has the focus now; a busy machine may take a moment to hand it back.
+  check "$case: the main window takes the focus back" wait_until 10 activate "$main"
   xdotool key --clearmodifiers alt+F4
-  check "$case: closing the main window ends the program, viewer and all" wait_until 20 bash -c "! kill -0 $pid 2>/dev/null"
-  wait "$shell_pid"
-  check "$case: the program ended normally" test $? -eq 0
+  local what="$case: closing the main window ends the program, viewer and all"
+  if wait_until 20 bash -c "! kill -0 $pid 2>/dev/null"; then
+    echo "ok: $what"
+    wait "$shell_pid"
+    check "$case: the program ended normally" test $? -eq 0
+  else
+    fail "$what"
+    kill "$pid" 2>/dev/null  # or the wait for it never ends
+  fi
 }
 
 # The help file beside the real program is found and shown; without it the

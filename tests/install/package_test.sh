@@ -44,17 +44,13 @@ check "Section" test "$(field Section)" = utils
 check "Maintainer is a name and an address" grep -qE '^[^<]+ <[^@>]+@[^>]+>$' <<<"$(field Maintainer)"
 check "Description: a summary and a longer text" test "$(field Description | wc -l)" -ge 3
 depends=$(field Depends)
-for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libchm1 qt6-translations-l10n; do
-  check "Depends on $dep" bash -c "tr ',' '\n' <<<'$depends' | sed 's/^ *//; s/ .*//' | grep -qxF '$dep'"
-done
-check "library dependencies carry versions from dpkg-shlibdeps" bash -c "grep -qE 'libqt6widgets6 \(>= [0-9]' <<<'$depends'"
-
+depends_on() { tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$1"; }
 # ---- the file list
 
 dpkg-deb -c "$deb" >"$work/list" || fail "dpkg-deb -c"
 entry() { grep -qE " \./$1( ->|$)" "$work/list"; }
 for path in usr/lib/tivaro/tivaro usr/lib/tivaro/tivaro_helpviewer.so usr/lib/tivaro/Tivaro.chm \
-  usr/share/applications/tivaro.desktop usr/share/metainfo/tivaro.metainfo.xml \
+  usr/share/applications/tivaro.desktop usr/share/metainfo/org.tivaro.tivaro.metainfo.xml \
   usr/share/icons/hicolor/48x48/apps/tivaro.png usr/share/icons/hicolor/256x256/apps/tivaro.png \
   usr/share/man/man1/tivaro.1.gz usr/share/man/de/man1/tivaro.1.gz \
   usr/share/doc/tivaro/copyright usr/share/doc/tivaro/changelog.gz; do
@@ -75,14 +71,57 @@ for elf in "$app/tivaro" "$app/tivaro_helpviewer.so"; do
 done
 check "the link leads to the program" test "$(readlink -f "$root/usr/bin/tivaro")" = "$(readlink -f "$app/tivaro")"
 
+# Dependencies by what the program needs, whatever this release calls the
+# packages (Debian 13 has libqt6core6t64): the package of each library that the
+# program and the viewer load is one; Qt's carries the version dpkg-shlibdeps
+# gives (some libraries' packages, GL's and the sanitizers', declare none).
+owner() {  # the package of an installed file, found under /usr-merged names too
+  local f
+  for f in "$1" "$(readlink -f "$1")" "/usr${1#/usr}" "${1#/usr}"; do
+    dpkg -S "$f" 2>/dev/null | head -n1 | sed 's/[:,].*//' && return
+  done
+  return 1
+}
+dependency() {  # dependency PACKAGE [versioned]
+  local d
+  [ -n "$1" ] || return 1
+  while read -r d; do
+    [[ $d == "$1" && -z ${2:-} ]] && return 0
+    [[ $d == "$1 (>= "[0-9]* ]] && return 0
+  done < <(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ *$//')
+  return 1
+}
+for lib in $(readelf -d "$app/tivaro" "$app/tivaro_helpviewer.so" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | sort -u); do
+  path=$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')
+  pkg=$([ -n "$path" ] && owner "$path" || true)
+  check "Depends on the package of $lib${pkg:+ ($pkg)}" dependency "$pkg"
+  if [ "$lib" = libQt6Widgets.so.6 ]; then
+    check "Depends on $pkg with the version dpkg-shlibdeps gives" dependency "$pkg" versioned
+  fi
+done
+# Loaded by other ways than the linker: Qt's German texts, and the font with
+# Arial's metrics the layout is drawn for.
+for dep in qt6-translations-l10n fonts-liberation; do
+  check "Depends on $dep" bash -c 'tr "," "\n" <<<"$2" | sed "s/^ *//; s/ .*//" | grep -qxF "$1"' _ "$dep" "$depends"
+done
+
 desktop=$root/usr/share/applications/tivaro.desktop
 check "menu entry is valid" desktop-file-validate "$desktop"
 check "menu entry starts /usr/bin/tivaro" grep -qxF 'Exec="/usr/bin/tivaro"' "$desktop"
 
-metainfo=$root/usr/share/metainfo/tivaro.metainfo.xml
+metainfo=$root/usr/share/metainfo/org.tivaro.tivaro.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.log" 2>&1
 check "AppStream metadata valid" test $? -eq 0
-check "AppStream metadata without a remark" bash -c "! grep -qE '^[EWIP]: ' '$work/appstream.log'" || cat "$work/appstream.log"
+# Before appstream 1.0 the validator does not know <developer>, which 1.0 asks
+# for; that remark alone is expected (the README explains it).
+expected_remark='^I: [^ ]+ unknown-tag developer$'
+appstream_major=$(appstreamcli --version | sed -n 's/.*version: *\([0-9]*\)\..*/\1/ip' | head -n1)
+[ "${appstream_major:-0}" -ge 1 ] && expected_remark='^$'
+check "AppStream metadata without a remark" bash -c "! grep -E '^[EWIP]: ' '$work/appstream.log' | grep -qvE '$expected_remark'" ||
+  cat "$work/appstream.log"
+# What lintian runs: the whole tree, the file's name against its id included.
+appstreamcli validate-tree --no-net "$root" >"$work/appstream-tree.log" 2>&1
+check "AppStream tree valid (validate-tree)" test $? -eq 0 || cat "$work/appstream-tree.log"
 xml() { python3 -c 'import sys, xml.etree.ElementTree as E
 r = E.parse(sys.argv[1]).getroot()
 for e in r.findall(sys.argv[2]):

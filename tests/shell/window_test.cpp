@@ -6,15 +6,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
 
 #include "qt_test_main.h"
+#include "shell/window/layout.h"
 #include "window_driver.h"
 
 using namespace tivaro;
@@ -274,6 +278,43 @@ class WindowTest : public QObject {
         for (int x : {0, img.width() - 1})
           QVERIFY2(img.pixel(x, y) == back, qPrintable(label->objectName() + QString(" has ink at x=%1").arg(x)));
     }
+  }
+
+  // Every caption of the layout table is drawn whole in its control, with the
+  // fonts this system has (the test also runs under a DejaVu-only fontconfig).
+  void captionsFit_data() {
+    QTest::addColumn<QString>("name");
+    for (const shell::ControlSpec& row : shell::mainLayout()) {
+      if (row.caption.empty() || row.kind == shell::Kind::Field || row.kind == shell::Kind::Indicator ||
+          row.kind == shell::Kind::Panel)
+        continue;
+      const QString name = QString::fromUtf8(row.name.data(), qsizetype(row.name.size()));
+      QTest::addRow("%s", qPrintable(name)) << name;
+    }
+  }
+  void captionsFit() {
+    QFETCH(QString, name);
+    auto* c = w->findChild<QWidget*>(name);
+    QVERIFY(c);
+    QString text;
+    int room = 0;
+    if (auto* label = qobject_cast<QLabel*>(c)) {
+      text = label->text();
+      room = label->contentsRect().width();
+    } else if (auto* frame = qobject_cast<QGroupBox*>(c)) {
+      text = frame->title();
+      room = frame->width() - 12;  // the caption's box starts 6 px in and pads 6 px
+    } else if (auto* button = qobject_cast<QPushButton*>(c)) {
+      text = QString(button->text()).remove('&');
+      room = button->width() - 2 * button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    }
+    QVERIFY2(!text.isEmpty(), qPrintable(name));
+    const int needed = c->fontMetrics().horizontalAdvance(text);
+    QVERIFY2(needed <= room, qPrintable(QString("\"%1\" needs %2 px, has %3 px in %4")
+                                            .arg(text)
+                                            .arg(needed)
+                                            .arg(room)
+                                            .arg(QFontInfo(c->font()).family())));
   }
 
   void toolTips_data() {

@@ -8,6 +8,24 @@
 
 #include "modal_watchdog.h"
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && QT_VERSION < QT_VERSION_CHECK(6, 9, 0)
+// Qt 6.8's QTRY_* macros store the timeout's long count in an int, which
+// -Wconversion reports in every test that uses them: the same, narrowed openly.
+// clang-format off
+#undef QTRY_IMPL
+#define QTRY_IMPL(expr, timeoutAsGiven) \
+  const auto qt_test_timeoutAsMs = [&] { \
+    using namespace std::chrono_literals; \
+    return std::chrono::milliseconds{timeoutAsGiven}; \
+  }(); \
+  const int qt_test_step = \
+      static_cast<int>(qt_test_timeoutAsMs.count() < 350 ? qt_test_timeoutAsMs.count() / 7 + 1 : 50); \
+  const int qt_test_timeoutValue = static_cast<int>(qt_test_timeoutAsMs.count()); \
+  { QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step) } \
+  QTRY_TIMEOUT_DEBUG_IMPL(expr, qt_test_timeoutValue, qt_test_step)
+// clang-format on
+#endif
+
 namespace tivaro::testing {
 
 class QtTestApp {

@@ -10,6 +10,8 @@ import os
 import select
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -49,6 +51,32 @@ def tool(name):
     if not path:
         raise Failure(f"{name} is not installed (scripts/deps.sh installs it)")
     return path
+
+
+def server_pids(number):
+    """The process behind each local socket of display `number` that accepts a connection.
+
+    xcb tries the abstract socket first, python-xlib the socket file: both must
+    lead to the server the test started. An abstract name is shared by every
+    root on the machine, so a server of a chroot's host can hold it.
+    """
+    pids = []
+    for address in ("\0/tmp/.X11-unix/X%d" % number, "/tmp/.X11-unix/X%d" % number):
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            s.connect(address)
+            pid, _, _ = struct.unpack("3i", s.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))
+            pids.append(pid)
+        except OSError:
+            pass
+        finally:
+            s.close()
+    return pids
+
+
+def owns_display(number, pid):
+    pids = server_pids(number)
+    return bool(pids) and all(p == pid for p in pids)
 
 
 class XSession:
@@ -148,6 +176,9 @@ class XSession:
         if not number.strip().isdigit():
             raise Failure(f"{shown} did not report its display number")
         self.display = ":" + number.strip().decode()
+        if not owns_display(int(number), p.pid):
+            raise Failure(f"{self.display} is not the {shown} started here: its sockets lead to processes "
+                          f"{server_pids(int(number))}, not {p.pid}")
         self.x = wait_for("a connection to " + self.display, self.connect, 10)
 
     def connect(self):
@@ -173,3 +204,46 @@ class XSession:
         wm_check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
         root = self.x.screen().root
         wait_for("openbox", lambda: root.get_full_property(wm_check, X.AnyPropertyType), 15)
+        wait_for_wm(self.x, 30)
+
+
+def wait_for_wm(x, timeout):
+    """Waits until the window manager frames a window of its own.
+
+    openbox names itself before its event loop runs; a window mapped in between
+    may be left unmanaged and unmapped. The probe is asked for again now and
+    then, in case the manager missed the first request.
+    """
+    root = x.screen().root
+    probe = root.create_window(0, 0, 16, 16, 0, x.screen().root_depth)
+    asked = [0.0]
+
+    def framed():
+        if probe.query_tree().parent != root:
+            return True
+        if time.monotonic() - asked[0] > 0.5:
+            probe.unmap()
+            probe.map()
+            x.flush()
+            asked[0] = time.monotonic()
+        return False
+
+    wait_for("the window manager to manage a window", framed, timeout)
+    probe.destroy()
+    x.sync()
+
+
+if __name__ == "__main__":
+    # For the shell scripts: --owns NUMBER PID exits 0 when display NUMBER is that
+    # server's; --wm-ready NUMBER once a window manager manages windows there.
+    if len(sys.argv) == 4 and sys.argv[1] == "--owns":
+        sys.exit(0 if owns_display(int(sys.argv[2]), int(sys.argv[3])) else 1)
+    if len(sys.argv) == 3 and sys.argv[1] == "--wm-ready":
+        try:
+            wait_for_wm(xdisplay.Display(":" + sys.argv[2]), 30)
+        except Exception as e:  # no connection, or the manager never came
+            print(f"FAIL: {e}")
+            sys.exit(1)
+        sys.exit(0)
+    print("usage: xsession.py --owns NUMBER PID | --wm-ready NUMBER", file=sys.stderr)
+    sys.exit(2)
