@@ -11,6 +11,7 @@ steps, undo and redo, a paste, a result taken from the history and a
 negative result.
 """
 import argparse
+import collections
 import fcntl
 import os
 import re
@@ -121,7 +122,7 @@ class Session(XSession):
 
         xsession.wait_for("Orca to speak", started, 30)
 
-        self.read_to = self.log_size()
+        self.read_to = self.start_of_run = self.log_size()
         self.spawn("tivaro", [self.app], env=env, cwd=self.tmp)
         wid = xsession.wait_for("the window", lambda: self.xdotool("search", "--onlyvisible", "--name",
                                                                    "^Tivaro$").stdout.split(), 30)
@@ -172,6 +173,15 @@ class Session(XSession):
         except FileNotFoundError:
             return []
         return [m.group(1) for m in SPEECH.finditer(text)]
+
+    def each_said_once(self):
+        """Each message as often as the steps ask for it: none spoken twice."""
+        want = collections.Counter(w for _, _, words in STEPS for w in words)
+        got = collections.Counter(spoken(u) for u in self.said(self.start_of_run) if spoken(u) in want)
+        twice = {w: got[w] for w in want if got[w] > want[w]}
+        if twice:
+            raise Failure(f"said more often than once per step: {twice}")
+        print(f"ok   each message once per step: {len(want)} messages")
 
     def step(self, name, keys, words):
         since = self.read_to
@@ -228,6 +238,7 @@ def main():
         s.start()
         for name, keys, words in STEPS:
             s.step(name, keys, words)
+        s.each_said_once()
     except (Failure, subprocess.SubprocessError, OSError) as e:
         print(f"FAIL (on {s.display}): {e}")
         s.stop()
