@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/window/accessibility.h"
 #include "shell/window/fieldlabel.h"
 #include "shell/window/placement.h"
 
@@ -199,8 +200,8 @@ void HistoryWindow::pasteCurrent() {
   const auto& lines = logic_.history().lines();
   if (std::size_t(row) >= lines.size() || !lines[std::size_t(row)].seconds) return;
   logic_.historyPaste(std::size_t(row));
-  // Confirmed with what the input field now shows, on screen and to a screen
-  // reader as the focused row's description, which it reads when it changes.
+  // Confirmed with what the input field now shows, on screen and as the
+  // focused row's description, which a screen reader speaks when it changes.
   QString confirmation;
   for (const FieldLabel* field : mainWindow_->findChildren<FieldLabel*>())
     if (field->isInput())
@@ -212,6 +213,11 @@ void HistoryWindow::pasteCurrent() {
   QAccessibleEvent changed(list_, QAccessible::DescriptionChanged);
   changed.setChild(row);
   QAccessible::updateAccessibility(&changed);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  // Qt before 6.8 sends the change without the new text, and Orca 43 says
+  // nothing: there it is announced as well.
+  announce(*this, confirmation);
+#endif
 }
 
 }  // namespace tivaro::shell
