@@ -7,15 +7,15 @@
 #include "time/breakdown.h"
 
 namespace tivaro {
-namespace {
 
-// "<count> <name>", the name in the number the count asks for.
 Text countWithUnit(TextView count, UnitId id) {
   Text out(count);
   out += u' ';
   out += fromUtf8(count == u"1" ? unit(id).singular : unit(id).plural);
   return out;
 }
+
+namespace {
 
 Text decimalText(const WindowState& s) {
   const Text& text = s.text(Ctl::lblInputDecimal);

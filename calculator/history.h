@@ -49,6 +49,9 @@ class History {
 // The lines an operation adds that changed the state from `before` to `after`.
 std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after);
 
+// "<count> <name>", the name in the number the count asks for: "1 Jahr", "1,5 Jahre".
+Text countWithUnit(TextView count, UnitId id);
+
 // An operand as the input field of `s` holds it: "1,5 Stunden", "00:30:00",
 // "2 Wochen", "1 Jahr 00:30:00".
 Text operandText(const WindowState& s);

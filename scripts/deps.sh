@@ -29,6 +29,7 @@ packages=(
   clang libclang-rt-dev clang-format clang-tidy
   desktop-file-utils appstream lintian dpkg-dev file man-db groff-base
   libwayland-dev qt6-wayland sway wtype wl-clipboard
+  orca speech-dispatcher speech-dispatcher-audio-plugins
 )
 case $what in
   run) packages=("${run_packages[@]}") ;;

@@ -10,8 +10,12 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "shell/window/historywindow.h"
 #include "shell/window/mainwindow.h"
 
 #ifdef TIVARO_BENCH_FLOOR
@@ -143,6 +147,57 @@ void BM_Paste(benchmark::State& state) {
   if (win.label("lblInputDecimal")->text() != texts[n]) state.SkipWithError("paste did not run");
 }
 BENCHMARK(BM_Paste);
+
+// "=" of "1 + 2", repainted, with the history window open (or opened once and
+// closed again) and the given number of lines in the history before "1 +":
+// none, about a hundred (the list has its scroll bar) or the cap. Each "="
+// writes two lines; at the cap two old ones go. The sum's first part is typed
+// outside the timed part, and there the history is brought back to its size.
+void BM_SumWithHistory(benchmark::State& state) {
+  const auto lines = std::size_t(state.range(0));
+  const bool open = state.range(1) != 0;
+  Window win;
+  tivaro::frmMain& logic = win.w.logic();
+  const auto fill = [&] {
+    while (logic.history().lines().size() < lines) {
+      logic.click(Ctl::btnLetter1);
+      logic.click(Ctl::btnOperat1);
+    }
+    logic.click(Ctl::btnClearext);
+  };
+  fill();
+  win.w.showHistory();
+  paint();
+  if (!open) win.w.historyWindow()->close();
+  paint();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (lines < tivaro::History::kMaxLines && logic.history().lines().size() >= std::max<std::size_t>(2 * lines, 2)) {
+      logic.historyclear_Click();
+      fill();
+    }
+    win.click("btnClearext");  // each sum from scratch: "1" after "=" would extend the result
+    win.click("btnLetter(1)");
+    win.click("btnOperat(1)");
+    win.click("btnLetter(2)");
+    paint();
+    state.ResumeTiming();
+    win.click("btnSum");
+    paint();
+  }
+  const auto now = logic.history().lines().size();
+  if (open && std::size_t(win.w.historyWindow()->list()->count()) != now) state.SkipWithError("list not up to date");
+  if (lines == tivaro::History::kMaxLines && now != lines) state.SkipWithError("history not at its cap");
+  state.SetLabel(std::to_string(lines) + (open ? " lines, window open" : " lines, window closed"));
+}
+BENCHMARK(BM_SumWithHistory)
+    ->ArgNames({"lines", "open"})
+    ->Args({0, 1})
+    ->Args({100, 1})
+    ->Args({10000, 1})
+    ->Args({0, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // The window built, shown and painted once, in process: the part of start-up
 // that is Tivaro's own code and its widgets.

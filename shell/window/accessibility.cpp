@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/window/accessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QWidget>
 
+#include "calculator/history.h"
+#include "calculator/keycodes.h"
+#include "calculator/messages.h"
 #include "shell/window/fieldlabel.h"
+#include "shell/window/layout.h"
 
 namespace tivaro::shell {
 namespace {
+
+QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
 
 // A field as a read-only single-line text: its text is its value, its name
 // the caption label's, and the input field is the selected one.
@@ -69,15 +79,216 @@ class AlertAccessible final : public QAccessibleWidget {
   }
 };
 
+// Qt before 6.8 has no announcement event. Of the changes it can send, Orca
+// (43, Debian 12) presents a text change only on the object with the focus or
+// a child of it, and only with a cause it knows: a name or description change
+// reaches it without the new text, typed text needs the key that typed it.
+// Text inserted already selected is such a cause. So the control with the
+// focus gets a hidden child whose whole text is selected, and each message is
+// inserted into it.
+class SpokenText final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SpokenText(QWidget* focusOwner) : QWidget(focusOwner) {
+    setObjectName(QStringLiteral("spokenText"));
+    hide();
+  }
+
+  const QString& message() const { return message_; }
+
+  void say(const QString& message) {
+    message_ = message;
+    QAccessibleTextInsertEvent inserted(this, 0, message_);
+    QAccessible::updateAccessibility(&inserted);
+  }
+
+ private:
+  QString message_;
+};
+
+class SpokenTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  // A read-only text: Orca passes over text changes of labels.
+  explicit SpokenTextAccessible(SpokenText* spoken) : QAccessibleWidget(spoken, QAccessible::EditableText) {}
+
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = true;
+    return s;
+  }
+
+  // The whole message is the one selection.
+  void selection(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+  }
+  int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override { return message().mid(start, end - start); }
+  int characterCount() const override { return int(message().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+ private:
+  const QString& message() const { return static_cast<SpokenText*>(widget())->message(); }
+};
+
+// In an item view the focus is on an item, which can have no such child; there
+// a notification speaks instead, which Orca presents when it appears, wherever
+// the focus is, after the word for a notification.
+class SpokenNotice final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SpokenNotice(QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("spokenNotice"));
+    setGeometry(0, 0, 0, 0);
+    hide();
+  }
+
+  void say(const QString& message) {
+    setAccessibleName(message);
+    show();  // the appearance is what is presented
+    hide();
+  }
+};
+
+class SpokenNoticeAccessible final : public QAccessibleWidget {
+ public:
+  explicit SpokenNoticeAccessible(SpokenNotice* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+};
+
 QAccessibleInterface* factory(const QString& key, QObject* object) {
   if (key == QLatin1String(FieldLabel::staticMetaObject.className()))
     return new FieldAccessible(static_cast<FieldLabel*>(object));
   if (key == QLatin1String("QMessageBox")) return new AlertAccessible(static_cast<QMessageBox*>(object));
+  if (key == QLatin1String(SpokenText::staticMetaObject.className()))
+    return new SpokenTextAccessible(static_cast<SpokenText*>(object));
+  if (key == QLatin1String(SpokenNotice::staticMetaObject.className()))
+    return new SpokenNoticeAccessible(static_cast<SpokenNotice*>(object));
   return nullptr;
+}
+
+// ---- the words -----------------------------------------------------------------
+
+// "1,5 Stunden": the decimal field's value in its unit.
+Text decimalValue(const WindowState& s) {
+  const Text& text = s.text(Ctl::lblInputDecimal);
+  const Unit* u = s.unit();
+  return u && text != kNegativeTime ? countWithUnit(text, u->id) : text;
+}
+
+// A field by its caption label, as the layout names it ("Jahre", "Dezimal").
+QString fieldName(Ctl field) {
+  std::string_view label;
+  for (const ControlSpec& row : mainLayout())
+    if (row.name == ctlName(field)) label = row.spokenAs;
+  for (const ControlSpec& row : mainLayout())
+    if (!label.empty() && row.name == label)
+      return QString::fromUtf8(row.caption.data(), qsizetype(row.caption.size()));
+  return {};
+}
+
+// "Jahre, 2" or "Dezimal, 1,5 Stunden": the input field and what it holds.
+QString inputFieldText(const WindowState& s) {
+  const Ctl field = s.inputField();
+  const Text value = field == Ctl::lblInputDecimal ? decimalValue(s) : s.text(field);
+  return fieldName(field) + QStringLiteral(", ") + toQString(value);
 }
 
 }  // namespace
 
 void installAccessibility() { QAccessible::installFactory(factory); }
 
+std::optional<Outcome> outcomeOfClick(Ctl c) {
+  switch (c) {
+    case Ctl::btnSum:
+      return Outcome::Result;
+    case Ctl::btnUnit:
+      return Outcome::UnitStep;
+    case Ctl::btnTab:
+      return Outcome::FieldStep;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Outcome> outcomeOfKey(std::int16_t keyCode) {
+  switch (keyCode) {
+    case vk::Separator:
+      return Outcome::Result;
+    case vk::F2:
+      return Outcome::UnitStep;
+    case vk::Tab:
+      return Outcome::FieldStep;
+    default:
+      return std::nullopt;
+  }
+}
+
+QString spokenOutcome(Outcome outcome, const WindowState& before, const WindowState& state) {
+  if (outcome != Outcome::Start && outcome != Outcome::Result && state == before) return {};
+  switch (outcome) {
+    case Outcome::Result:
+      // A negative result stands in the input field, whichever it is.
+      return toQString(state.showsNegative() ? Text(kNegativeTime) : decimalValue(state));
+    case Outcome::UnitStep:
+      return toQString(decimalValue(state));
+    case Outcome::Put:
+      return toQString(operandText(state));
+    case Outcome::Start:
+    case Outcome::FieldStep:
+    case Outcome::Restored:
+      return inputFieldText(state);
+  }
+  return {};
+}
+
+void announce(QWidget& window, const QString& text) {
+  if (text.isEmpty() || !QAccessible::isActive()) return;
+  QWidget* from = window.focusWidget() ? window.focusWidget() : &window;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  QAccessibleAnnouncementEvent announcement(from, text);
+  QAccessible::updateAccessibility(&announcement);
+#else
+  if (qobject_cast<QAbstractItemView*>(from)) {
+    QWidget* top = from->window();
+    auto* notice = top->findChild<SpokenNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!notice) notice = new SpokenNotice(top);
+    notice->say(text);
+    return;
+  }
+  auto* spoken = from->findChild<SpokenText*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!spoken) spoken = new SpokenText(from);
+  spoken->say(text);
+#endif
+}
+
+WarningWatch::WarningWatch() { qApp->installEventFilter(this); }
+
+WarningWatch::~WarningWatch() { qApp->removeEventFilter(this); }
+
+bool WarningWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) warned_ = true;
+  return false;
+}
+
 }  // namespace tivaro::shell
+
+#include "accessibility.moc"

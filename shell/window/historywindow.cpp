@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/window/accessibility.h"
 #include "shell/window/fieldlabel.h"
 #include "shell/window/placement.h"
 
@@ -50,6 +51,8 @@ HistoryWindow::HistoryWindow(frmMain& logic, QWidget* mainWindow)
       QStringLiteral("Eingaben und Ergebnisse; Strg+C kopiert die gewählten Zeilen, Eingabe übernimmt ein Ergebnis"));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setUniformItemSizes(true);
+  // Scrolling by items keeps a map of every row, rebuilt on each change.
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setContextMenuPolicy(Qt::ActionsContextMenu);
   list_->installEventFilter(this);
 
@@ -97,12 +100,11 @@ HistoryWindow::HistoryWindow(frmMain& logic, QWidget* mainWindow)
   connect(clear_, &QPushButton::clicked, this, [this] { logic_.historyclear_Click(); });
 
   resize(460, 320);
-  refresh();
 }
 
 void HistoryWindow::open() {
   if (!isVisible()) {
-    refresh();
+    syncList();
     placeBesideMainWindow();
     show();
   }
@@ -131,19 +133,36 @@ void HistoryWindow::announceCurrent() {
 }
 
 void HistoryWindow::refresh() {
+  // A closed window does no list work: it catches up when it opens.
+  if (isVisible()) syncList();
+}
+
+void HistoryWindow::syncList() {
   const auto& lines = logic_.history().lines();
-  // Lines change at the end only (a step, its undo or redo), or all at once.
-  std::size_t same = 0;
-  while (same < shown_.size() && same < lines.size() && shown_[same] == lines[same].id) ++same;
-  if (same == 0 && !shown_.empty()) {
+  // The lines change at their ends only, and their ids rise: at the cap the
+  // oldest leave, undo takes the newest away and redo brings those back with
+  // their ids; a new line has a new id. So the rows to keep are one run, after
+  // those whose lines left and before those undone since; each step costs
+  // what it changes, however long the list.
+  const auto kept = lines.empty() ? shown_.end() : std::lower_bound(shown_.begin(), shown_.end(), lines.front().id);
+  const auto gone = std::size_t(std::distance(shown_.begin(), kept));
+  if (gone == shown_.size()) {
     list_->clear();
-  } else {
-    for (std::size_t k = shown_.size(); k > same; --k) delete list_->takeItem(int(k - 1));
+    shown_.clear();
+  } else if (gone > 0) {
+    list_->model()->removeRows(0, int(gone));
+    shown_.erase(shown_.begin(), shown_.begin() + std::ptrdiff_t(gone));
   }
-  shown_.resize(same);
+  std::size_t same = std::min(shown_.size(), lines.size());
+  while (same > 0 && shown_[same - 1] != lines[same - 1].id) --same;
+  if (same < shown_.size()) {
+    list_->model()->removeRows(int(same), int(shown_.size() - same));
+    shown_.resize(same);
+  }
   for (std::size_t k = same; k < lines.size(); ++k) {
-    auto* item = new QListWidgetItem(toQString(lines[k].text), list_);
+    auto* item = new QListWidgetItem(toQString(lines[k].text));
     if (lines[k].seconds) item->setToolTip(QStringLiteral("Doppelklick: in das Eingabefeld"));
+    list_->addItem(item);
     shown_.push_back(lines[k].id);
   }
   if (lines.size() > same) list_->scrollToBottom();
@@ -181,8 +200,8 @@ void HistoryWindow::pasteCurrent() {
   const auto& lines = logic_.history().lines();
   if (std::size_t(row) >= lines.size() || !lines[std::size_t(row)].seconds) return;
   logic_.historyPaste(std::size_t(row));
-  // Confirmed with what the input field now shows, on screen and to a screen
-  // reader as the focused row's description, which it reads when it changes.
+  // Confirmed with what the input field now shows, on screen and as the
+  // focused row's description, which a screen reader speaks when it changes.
   QString confirmation;
   for (const FieldLabel* field : mainWindow_->findChildren<FieldLabel*>())
     if (field->isInput())
@@ -194,6 +213,11 @@ void HistoryWindow::pasteCurrent() {
   QAccessibleEvent changed(list_, QAccessible::DescriptionChanged);
   changed.setChild(row);
   QAccessible::updateAccessibility(&changed);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  // Qt before 6.8 sends the change without the new text, and Orca 43 says
+  // nothing: there it is announced as well.
+  announce(*this, confirmation);
+#endif
 }
 
 }  // namespace tivaro::shell

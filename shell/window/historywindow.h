@@ -6,7 +6,7 @@
 #include <QPersistentModelIndex>
 #include <QWidget>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "calculator/frmMain.h"
 
@@ -24,7 +24,8 @@ class HistoryWindow final : public QWidget {
 
   // Shows the window beside the main window (or raises it) and focuses the list.
   void open();
-  // Brings the list up to the logic's lines.
+  // Brings the list up to the logic's lines, or leaves that to open() while
+  // the window is closed.
   void refresh();
 
   QListWidget* list() const { return list_; }
@@ -34,6 +35,7 @@ class HistoryWindow final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void syncList();
   void placeBesideMainWindow();
   void announceCurrent();
   void clearConfirmation();
@@ -45,8 +47,8 @@ class HistoryWindow final : public QWidget {
   QListWidget* list_;
   QPushButton* clear_;
   QLabel* status_;
-  QPersistentModelIndex confirmed_;   // the row whose description confirms a take-over
-  std::vector<std::uint64_t> shown_;  // ids of the lines in the list
+  QPersistentModelIndex confirmed_;  // the row whose description confirms a take-over
+  std::deque<std::uint64_t> shown_;  // ids of the lines in the list, rising
 };
 
 }  // namespace tivaro::shell

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/window/mainwindow.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,14 +64,19 @@ MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::buildMenus() {
   auto item = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys,
-                     void (frmMain::*handler)()) {
+                     void (frmMain::*handler)(), std::optional<Outcome> outcome = std::nullopt) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     if (!keys.isEmpty()) {
       a->setShortcut(keys);
       a->setShortcutContext(Qt::WindowShortcut);  // from any focus in this window, never in another
     }
-    connect(a, &QAction::triggered, this, [this, handler] { (logic_.*handler)(); });
+    connect(a, &QAction::triggered, this, [this, handler, outcome] {
+      operate([&] {
+        (logic_.*handler)();
+        return outcome;
+      });
+    });
     return a;
   };
 
@@ -78,17 +84,17 @@ void MainWindow::buildMenus() {
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
   edit->setObjectName(QStringLiteral("mnuedit"));
   undo_ = item(edit, "mnueditundo", QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-               &frmMain::mnueditundo_Click);
+               &frmMain::mnueditundo_Click, Outcome::Restored);
   redo_ = item(edit, "mnueditredo", QStringLiteral("&Wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_Y),
-               &frmMain::mnueditredo_Click);
+               &frmMain::mnueditredo_Click, Outcome::Restored);
   redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   edit->addSeparator()->setObjectName(QStringLiteral("mnustripline0"));
   item(edit, "mnueditcopy", QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
        &frmMain::mnueditcopy_Click);
   item(edit, "mnueditpaste", QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
-       &frmMain::mnueditpaste_Click);
+       &frmMain::mnueditpaste_Click, Outcome::Put);
   item(edit, "mnueditpasteduration", QStringLiteral("Als &Dauer einfügen"),
-       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &frmMain::mnueditpasteduration_Click);
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &frmMain::mnueditpasteduration_Click, Outcome::Put);
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
   view->setObjectName(QStringLiteral("mnuview"));
@@ -208,7 +214,13 @@ void MainWindow::buildLayout() {
 
   for (std::size_t i = 0; i < kCtlCount; ++i) {
     auto* button = qobject_cast<QPushButton*>(control(static_cast<Ctl>(i)));
-    if (button) connect(button, &QPushButton::clicked, this, [this, i] { logic_.click(static_cast<Ctl>(i)); });
+    if (button)
+      connect(button, &QPushButton::clicked, this, [this, i] {
+        operate([&] {
+          logic_.click(static_cast<Ctl>(i));
+          return outcomeOfClick(static_cast<Ctl>(i));
+        });
+      });
     view_.paintBackColor(static_cast<Ctl>(i));
   }
 }
@@ -217,6 +229,17 @@ void MainWindow::recorded() {
   undo_->setEnabled(logic_.canUndo());
   redo_->setEnabled(logic_.canRedo());
   if (history_) history_->refresh();
+}
+
+void MainWindow::operate(const std::function<std::optional<Outcome>()>& run) {
+  if (!QAccessible::isActive()) {
+    run();
+    return;
+  }
+  const WarningWatch watch;
+  const WindowState before = logic_.state();
+  const std::optional<Outcome> outcome = run();
+  if (outcome && !watch.warned()) announce(*this, spokenOutcome(*outcome, before, logic_.state()));
 }
 
 void MainWindow::showHistory() {
@@ -233,7 +256,17 @@ void MainWindow::showHistory() {
 
 bool MainWindow::event(QEvent* e) {
   // Every activation is reported; the logic acts on the first one only.
-  if (e->type() == QEvent::WindowActivate) logic_.Activate();
+  if (e->type() == QEvent::WindowActivate) {
+    logic_.Activate();
+    // Where input goes, once: queued behind the focus that the activation
+    // gives, which a screen reader presents first.
+    if (!startSpoken_) {
+      startSpoken_ = true;
+      QMetaObject::invokeMethod(
+          this, [this] { announce(*this, spokenOutcome(Outcome::Start, logic_.state(), logic_.state())); },
+          Qt::QueuedConnection);
+    }
+  }
   if (e->type() == QEvent::WindowDeactivate) shiftTap_.reset();
   // Once mapped, the window manager's frame is known: place by it once, before
   // the user can have moved the window.
@@ -320,8 +353,11 @@ bool MainWindow::previewKey(QKeyEvent& key) {
   if (key.key() == Qt::Key_Shift) {
     if (!key.isAutoRepeat()) shiftTap_ = vk;
   } else if (vk.code != 0) {
-    std::int16_t code = vk.code;
-    logic_.Form_KeyDown(code, vk.shift);
+    operate([&] {
+      std::int16_t code = vk.code;
+      logic_.Form_KeyDown(code, vk.shift);
+      return outcomeOfKey(code);  // none when the key filter swallowed it
+    });
   }
   // Handled here whatever the logic did with it, and keys outside the table
   // too: the filter sees the event again at each receiver it would propagate

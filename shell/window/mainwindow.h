@@ -4,11 +4,13 @@
 // to the view operations and routes clicks, menu items and previewed keys to
 // the logic.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "calculator/frmMain.h"
 #include "shell/keys/keymap.h"
+#include "shell/window/accessibility.h"
 #include "shell/window/viewadapter.h"
 
 class QAction;
@@ -53,6 +55,8 @@ class MainWindow final : public QMainWindow {
   bool previewKey(QKeyEvent& key);
   bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();
+  // Runs one operation and tells a screen reader the outcome `run` names.
+  void operate(const std::function<std::optional<Outcome>()>& run);
   void recorded();
   void placeOnScreen();
 
@@ -66,6 +70,7 @@ class MainWindow final : public QMainWindow {
   QAction* redo_ = nullptr;
   HistoryWindow* history_ = nullptr;
   bool placedByFrame_ = false;
+  bool startSpoken_ = false;
 };
 
 }  // namespace tivaro::shell

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Undo, redo and the history window on the real main window: the menu items
-// and their shortcuts, Ctrl+H, copying lines and taking a result back.
+// and their shortcuts, Ctrl+H, copying lines and taking a result back, and the
+// list kept up to date at the history's cap.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +34,21 @@ QStringList listed(const QListWidget* list) {
 void keys(QWidget& window, Qt::Key key, Qt::KeyboardModifiers mods) {
   QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
   QTest::keyClick(target, key, mods);
+}
+
+QStringList historyTexts(frmMain& logic) {
+  QStringList out;
+  for (const HistoryLine& l : logic.history().lines())
+    out << QString(reinterpret_cast<const QChar*>(l.text.data()), qsizetype(l.text.size()));
+  return out;
+}
+
+// "1 +" until the history holds `lines` lines, straight through the logic.
+void fillHistory(frmMain& logic, std::size_t lines) {
+  while (logic.history().lines().size() + 2 <= lines) {
+    logic.click(Ctl::btnLetter1);
+    logic.click(Ctl::btnOperat1);
+  }
 }
 
 const QString kResult = "= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00";
@@ -163,6 +179,67 @@ class HistoryTest : public QObject {
     list->setCurrentRow(3);
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(decimal(*w), QString("120"));
+  }
+
+  // At the cap every new line pushes the oldest out. The rows that stay are
+  // the same items, with their selection and the current row, whether the
+  // window is open or closed meanwhile.
+  void theRowsThatStayAreKeptAtTheCap() {
+    fillHistory(w->logic(), History::kMaxLines);
+    HistoryWindow* h = openHistory();
+    QVERIFY(h);
+    QListWidget* list = h->list();
+    const int cap = int(History::kMaxLines);
+    QCOMPARE(list->count(), cap);
+    QCOMPARE(listed(list), historyTexts(w->logic()));
+
+    const QList<int> rows = {12, 5000, cap - 2, cap - 1};
+    QList<QListWidgetItem*> kept;
+    for (int r : rows) {
+      kept << list->item(r);
+      list->item(r)->setData(Qt::UserRole, r);
+    }
+    list->clearSelection();
+    list->setCurrentRow(cap - 1, QItemSelectionModel::NoUpdate);
+    list->item(5000)->setSelected(true);
+    list->item(cap - 2)->setSelected(true);
+    // What differs from the history and from the rows kept, once `dropped` lines went.
+    const auto differences = [&](int dropped) {
+      QStringList out;
+      if (listed(list) != historyTexts(w->logic())) out << "the rows differ from the history";
+      for (int k = 0; k < rows.size(); ++k) {
+        const QListWidgetItem* item = list->item(rows[k] - dropped);
+        if (item != kept[k] || item->data(Qt::UserRole) != rows[k])
+          out << QString("row %1 is another item").arg(rows[k] - dropped);
+      }
+      if (list->currentItem() != kept[3]) out << "another current row";
+      if (list->selectedItems().size() != 2 || !kept[1]->isSelected() || !kept[2]->isSelected())
+        out << "another selection";
+      return out.join("; ");
+    };
+    run(*w, "1 +");  // two lines in, two out
+    QCOMPARE(differences(2), QString());
+    run(*w, "2 =");
+    QCOMPARE(differences(4), QString());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    keys(*w, Qt::Key_Z, Qt::ControlModifier);  // the lines of "=" go; the oldest stay gone
+    QCOMPARE(list->count(), cap - 2);
+    QCOMPARE(differences(4), QString());
+    keys(*w, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(differences(4), QString());
+
+    h->close();
+    run(*w, "+ 3 - 4 =");
+    h = openHistory();
+    QVERIFY(h);
+    QCOMPARE(differences(10), QString());
+
+    QTest::mouseClick(h->findChild<QPushButton*>("btnHistoryClear"), Qt::LeftButton);
+    QCOMPARE(list->count(), 0);
+    run(*w, "+");
+    QCOMPARE(listed(list), historyTexts(w->logic()));
+    QCOMPARE(list->count(), 2);
   }
 };
 
