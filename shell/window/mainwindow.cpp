@@ -325,9 +325,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
 
 bool MainWindow::menusHaveTheKeys(const QWidget* receiver) const {
   // An open menu passes the keys it does not use (Left, Right) on to the bar;
-  // the bar holds the focus while it is entered without an open menu.
-  return QApplication::activePopupWidget() != nullptr || qobject_cast<const QMenuBar*>(receiver) != nullptr ||
-         menuBar()->hasFocus();
+  // the bar holds the focus while it is entered without an open menu. Left by
+  // Esc after an Alt tap that found no control with the focus, the bar keeps
+  // the focus with nothing marked: then the keys are the calculator's again.
+  const bool barHasTheKeys = qobject_cast<const QMenuBar*>(receiver) != nullptr || menuBar()->hasFocus();
+  return QApplication::activePopupWidget() != nullptr || (barHasTheKeys && menuBar()->activeAction() != nullptr);
 }
 
 bool MainWindow::previewKey(QKeyEvent& key) {

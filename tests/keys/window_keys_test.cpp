@@ -370,6 +370,17 @@ void WindowKeysTest::menusByKeyboard() {
   QCOMPARE(display(*w), before);
   type(*w, "5");  // the keys reach the calculator again
   QCOMPARE(display(*w), QString("lblInputDecimal mm 1,5|0|0|0|0|00:00:00"));
+
+  // Entered by an Alt tap while no control had the focus, the bar keeps the
+  // focus after Esc, with nothing marked: the keys are the calculator's again.
+  if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+  QTest::keyClick(w.get(), Qt::Key_Alt);
+  QTRY_VERIFY(w->menuBar()->activeAction() != nullptr);
+  QTest::keyClick(focusTarget(*w), Qt::Key_Escape);
+  QTRY_VERIFY(w->menuBar()->activeAction() == nullptr);
+  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,5|0|0|0|0|00:00:00"));
+  type(*w, "7");
+  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,57|0|0|0|0|00:00:00"));
 }
 
 void WindowKeysTest::ctrlQClosesTheWindow() {
