@@ -33,7 +33,10 @@ days and hh:mm:ss. Tivaro converts between the two forms, steps the
 decimal value from unit to unit, and adds and subtracts durations entered
 in any form and unit.
 .
-It is worked with the on-screen keypad, the keyboard and the clipboard,
-and comes with a German help file and its own viewer.")
+It is worked with the on-screen keypad, the keyboard and three menus. It
+undoes and redoes every step, keeps a history of the calculations, copies
+and pastes through the clipboard, also reading a duration however it is
+written (1:30, 1,5 h, PT1H30M), and comes with a German help file and its
+own viewer.")
 
 include(CPack)
