@@ -60,7 +60,8 @@ class frmMain {
   const History& history() const { return history_; }
   void historyclear_Click();
   // Puts the value of a result line into the input field, checked as a paste is.
-  void historyPaste(std::size_t line);
+  // True when the input field took the value.
+  bool historyPaste(std::size_t line);
 
   // Called after every change of the undo stacks or the history: after each
   // operation that changed the state, undo and redo, once the view shows it.

@@ -62,11 +62,11 @@ void frmMain::historyclear_Click() {
   recorded();
 }
 
-void frmMain::historyPaste(std::size_t line) {
+bool frmMain::historyPaste(std::size_t line) {
   const Step step(*this);
-  if (line >= history_.lines().size()) return;
+  if (line >= history_.lines().size()) return false;
   const auto seconds = history_.lines()[line].seconds;
-  if (!seconds) return;
+  if (!seconds) return false;
   const Ctl field = inputField();
   // The value in the input field's own terms: the decimal field's unit as "="
   // shows it, a count field's unit, or the time text of a value below a day.
@@ -82,7 +82,7 @@ void frmMain::historyPaste(std::size_t line) {
   } else if (const double whole = roundHalfEven(*seconds); whole < unit(UnitId::Day).factor) {
     text = breakdownTexts(whole).hhmmss;
   }
-  pasteText(text);
+  return pasteText(text);
 }
 
 }  // namespace tivaro

@@ -179,6 +179,18 @@ class HistoryTest : public QObject {
     list->setCurrentRow(3);
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(decimal(*w), QString("120"));
+    auto* status = h->findChild<QLabel*>("lblHistoryStatus");
+    QVERIFY(status);
+    QVERIFY2(status->text().startsWith("Übernommen: 120"), qPrintable(status->text()));
+
+    // The time field takes values below a day only: refused, and said so.
+    run(*w, "CE Einheit Einheit Einheit 2 = Tab*5");
+    list->setCurrentRow(list->count() - 1);
+    QVERIFY(list->currentItem()->text().startsWith("= 2 Tage"));
+    const QString before = snapshot(*w);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(snapshot(*w), before);
+    QVERIFY2(status->text().startsWith("Nicht übernommen"), qPrintable(status->text()));
   }
 
   // At the cap every new line pushes the oldest out. The rows that stay are
