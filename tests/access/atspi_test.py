@@ -24,32 +24,10 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
+from atspi_session import text_of, wait_for, walk  # noqa: E402
+
 FIELDS = ["Jahre", "Monate", "Wochen", "Tage", "Stunden:Minuten:Sekunden"]  # plus the decimal field
 TEXT_ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_STATIC, pyatspi.ROLE_LABEL)
-
-
-def wait_for(what, predicate, timeout=20):
-    def ready():
-        GLib.MainContext.default().iteration(False)  # the events that arrived meanwhile
-        try:
-            return predicate()
-        except Exception:  # the tree changes under us while the program starts
-            return None
-
-    return xsession.wait_for(what, ready, timeout)
-
-
-def walk(acc):
-    yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def text_of(acc):
-    t = acc.queryText()
-    return t.getText(0, t.characterCount)
 
 
 class Session(XSession):

@@ -12,10 +12,12 @@ change of the focused row's description, which readers speak.
 Exit codes: 0 passed, 1 failed.
 """
 import argparse
+import os
 import sys
 import time
 
-from atspi_session import Failure, GLib, pyatspi, run_checks, text_of, wait_for, walk
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_session import Failure, GLib, pyatspi, run_checks, text_of, wait_for, walk  # noqa: E402
 
 RESULT = "= 15 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:15"
 

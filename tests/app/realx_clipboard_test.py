@@ -17,7 +17,8 @@ import subprocess
 import sys
 import time
 
-from atspi_session import Failure, run_checks, text_of, wait_for, walk, xsession
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_session import Failure, run_checks, text_of, wait_for, walk, xsession  # noqa: E402
 
 OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "clipboard_owner.py")
 NO_ANSWER = "Die Zwischenablage antwortet nicht !"
