@@ -52,6 +52,7 @@ class MainWindow final : public QMainWindow {
   void buildLayout();
   void buildMenus();
   bool menusHaveTheKeys(const QWidget* receiver) const;
+  bool passOnStrayMenuKey(QObject* receiver, const QKeyEvent& key);
   bool previewKey(QKeyEvent& key);
   bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();

@@ -170,6 +170,7 @@ class WindowKeysTest : public QObject {
   void tabKeepsTheFocus();
   void keysOutsideTheTableKeepTheFocus();
   void menusByKeyboard();
+  void keysAtAClosedMenuReachTheWindow();
   void ctrlQClosesTheWindow();
   void keysReachDisabledButtonsOperations();
   void shiftHeldForTabIsNoColon();
@@ -381,6 +382,32 @@ void WindowKeysTest::menusByKeyboard() {
   QCOMPARE(display(*w), QString("lblInputDecimal mm 1,5|0|0|0|0|00:00:00"));
   type(*w, "7");
   QCOMPARE(display(*w), QString("lblInputDecimal mm 1,57|0|0|0|0|00:00:00"));
+}
+
+// Typed fast after F10 Esc on X11, keys can reach the menu after it closed
+// (its keyboard grab lands late), with no shortcut matched on the way.
+void WindowKeysTest::keysAtAClosedMenuReachTheWindow() {
+  auto* edit = w->findChild<QMenu*>("mnuedit");
+  type(*w, "F2 1 ,");
+  QTest::keyClick(focusTarget(*w), Qt::Key_F10);
+  QTRY_VERIFY(edit->isVisible());
+  QTest::keyClick(edit, Qt::Key_Escape);
+  QTest::keyClick(focusTarget(*w), Qt::Key_Escape);
+  QTRY_VERIFY(!edit->isVisible() && !w->menuBar()->hasFocus());
+  // The late grab's focus makes the closed menu Qt's active window.
+  edit->windowHandle()->requestActivate();
+  QTRY_COMPARE(QApplication::activeWindow(), edit);
+  auto atMenu = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    QKeyEvent e(type, key, modifiers, text);
+    QCoreApplication::sendEvent(edit, &e);
+  };
+  atMenu(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
+  atMenu(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5");
+  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,5|0|0|0|0|00:00:00"));
+  QGuiApplication::clipboard()->setText("before");
+  atMenu(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");  // a shortcut: "Kopieren"
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,5"));
+  QVERIFY(!edit->isVisible());
 }
 
 void WindowKeysTest::ctrlQClosesTheWindow() {
