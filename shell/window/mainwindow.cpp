@@ -36,6 +36,8 @@ QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), logic_(view_), keymap_(sessionKeymap()) {
   setObjectName(QStringLiteral("frmMain"));
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    QCoreApplication::instance()->installNativeEventFilter(&menuGrab_);
   setWindowTitle(QStringLiteral("Tivaro"));
   // Title bar with minimise and close; no maximise, the layout does not scale.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -313,7 +315,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     const bool press = e->type() == QEvent::KeyPress;
     // Any other key pressed, here or in another window, ends a Shift tap.
     if (press && key.key() != Qt::Key_Shift) shiftTap_.reset();
-    if (passOnStrayMenuKey(watched, key)) return true;
     const auto* w = qobject_cast<QWidget*>(watched);
     // Key preview for this window's controls only. The menu bar, entered by
     // F10 or Alt, and its open menus keep their keys (arrows, Enter, Esc, the
@@ -322,33 +323,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     if (w && w->window() == this && !menusHaveTheKeys(w)) return press ? previewKey(key) : previewKeyRelease(key);
   }
   return QMainWindow::eventFilter(watched, e);
-}
-
-bool MainWindow::passOnStrayMenuKey(QObject* receiver, const QKeyEvent& key) {
-  // A menu grabs the keyboard once the X server has mapped it. Keys typed
-  // before that can close it again (Esc), and the keys that reach the server
-  // between its grab and its release then go to the closed menu: they were
-  // typed into this window, so it gets them, shortcuts included (Qt matched
-  // none: it took the closed menu for the active window).
-  const auto* menu = qobject_cast<QMenu*>(receiver);
-  if (!menu || menu->isVisible() || QApplication::activePopupWidget() != nullptr) return false;
-  if (!menu->parentWidget() || menu->parentWidget()->window() != this) return false;
-  if (key.type() == QEvent::KeyPress) {
-    const QKeySequence typed(key.keyCombination());
-    QList<QAction*> own = actions();  // F10, Ctrl+Q, then the menus' items
-    for (const QAction* bar : menuBar()->actions())
-      if (bar->menu() != nullptr) own += bar->menu()->actions();
-    for (QAction* action : own) {
-      if (action->isEnabled() && action->shortcuts().contains(typed)) {
-        action->trigger();
-        return true;
-      }
-    }
-  }
-  QKeyEvent copy(key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
-                 key.nativeModifiers(), key.text(), key.isAutoRepeat(), static_cast<quint16>(key.count()));
-  QCoreApplication::sendEvent(focusWidget() != nullptr ? focusWidget() : this, &copy);
-  return true;
 }
 
 bool MainWindow::menusHaveTheKeys(const QWidget* receiver) const {

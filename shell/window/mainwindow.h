@@ -11,6 +11,7 @@
 #include "calculator/frmMain.h"
 #include "shell/keys/keymap.h"
 #include "shell/window/accessibility.h"
+#include "shell/window/menugrab.h"
 #include "shell/window/viewadapter.h"
 
 class QAction;
@@ -52,7 +53,6 @@ class MainWindow final : public QMainWindow {
   void buildLayout();
   void buildMenus();
   bool menusHaveTheKeys(const QWidget* receiver) const;
-  bool passOnStrayMenuKey(QObject* receiver, const QKeyEvent& key);
   bool previewKey(QKeyEvent& key);
   bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();
@@ -70,6 +70,7 @@ class MainWindow final : public QMainWindow {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   HistoryWindow* history_ = nullptr;
+  MenuGrabFilter menuGrab_;  // X11 only
   bool placedByFrame_ = false;
   bool startSpoken_ = false;
 };

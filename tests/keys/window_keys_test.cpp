@@ -3,6 +3,8 @@
 // the X11 and Wayland platforms deliver them (with native scan codes) go to the focus
 // widget through the application, so the window's application-wide key
 // preview, the translation and the logic all take part.
+#include <xcb/xcb.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "qt_test_main.h"
 #include "shell/window/historywindow.h"
 #include "shell/window/mainwindow.h"
+#include "shell/window/menugrab.h"
 #include "window_driver.h"
 
 using tivaro::Ctl;
@@ -170,7 +174,7 @@ class WindowKeysTest : public QObject {
   void tabKeepsTheFocus();
   void keysOutsideTheTableKeepTheFocus();
   void menusByKeyboard();
-  void keysAtAClosedMenuReachTheWindow();
+  void lateMenuGrab();
   void ctrlQClosesTheWindow();
   void keysReachDisabledButtonsOperations();
   void shiftHeldForTabIsNoColon();
@@ -384,30 +388,58 @@ void WindowKeysTest::menusByKeyboard() {
   QCOMPARE(display(*w), QString("lblInputDecimal mm 1,57|0|0|0|0|00:00:00"));
 }
 
-// Typed fast after F10 Esc on X11, keys can reach the menu after it closed
-// (its keyboard grab lands late), with no shortcut matched on the way.
-void WindowKeysTest::keysAtAClosedMenuReachTheWindow() {
-  auto* edit = w->findChild<QMenu*>("mnuedit");
-  type(*w, "F2 1 ,");
-  QTest::keyClick(focusTarget(*w), Qt::Key_F10);
-  QTRY_VERIFY(edit->isVisible());
-  QTest::keyClick(edit, Qt::Key_Escape);
-  QTest::keyClick(focusTarget(*w), Qt::Key_Escape);
-  QTRY_VERIFY(!edit->isVisible() && !w->menuBar()->hasFocus());
-  // The late grab's focus makes the closed menu Qt's active window.
-  edit->windowHandle()->requestActivate();
-  QTRY_COMPARE(QApplication::activeWindow(), edit);
-  auto atMenu = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
-    QKeyEvent e(type, key, modifiers, text);
-    QCoreApplication::sendEvent(edit, &e);
+// A menu's keyboard grab that lands after the menu closed: its focus moves
+// are dropped (other focus changes reach Qt), and keys addressed to the
+// closed menu's destroyed X window go to the window with the focus.
+void WindowKeysTest::lateMenuGrab() {
+  tivaro::shell::MenuGrabFilter filter;
+  const struct {
+    std::uint8_t type, mode;
+    bool dropped;
+  } focusRows[] = {
+      {XCB_FOCUS_IN, XCB_NOTIFY_MODE_GRAB, true},
+      {XCB_FOCUS_OUT, XCB_NOTIFY_MODE_GRAB, true},
+      {XCB_FOCUS_IN, XCB_NOTIFY_MODE_UNGRAB, true},
+      {XCB_FOCUS_OUT, XCB_NOTIFY_MODE_UNGRAB, true},
+      {XCB_FOCUS_IN, XCB_NOTIFY_MODE_NORMAL, false},
+      {XCB_FOCUS_OUT, XCB_NOTIFY_MODE_NORMAL, false},
+      {XCB_FOCUS_OUT, XCB_NOTIFY_MODE_WHILE_GRABBED, false},  // another window chosen during a grab
   };
-  atMenu(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5");
-  atMenu(QEvent::KeyRelease, Qt::Key_5, Qt::NoModifier, "5");
-  QCOMPARE(display(*w), QString("lblInputDecimal mm 1,5|0|0|0|0|00:00:00"));
-  QGuiApplication::clipboard()->setText("before");
-  atMenu(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");  // a shortcut: "Kopieren"
-  QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,5"));
-  QVERIFY(!edit->isVisible());
+  for (const auto& row : focusRows) {
+    xcb_focus_in_event_t e{};
+    e.response_type = row.type;
+    e.mode = row.mode;
+    e.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+    QCOMPARE(filter.nativeEventFilter("xcb_generic_event_t", &e, nullptr), row.dropped);
+    e.response_type |= 0x80;  // sent by another client
+    QCOMPARE(filter.nativeEventFilter("xcb_generic_event_t", &e, nullptr), row.dropped);
+  }
+
+  w->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(w.get()));
+  const auto main = static_cast<xcb_window_t>(w->windowHandle()->winId());
+  auto* history = w->findChild<QMenu*>("mnuview");
+  history->popup(w->mapToGlobal(QPoint(0, 0)));
+  QTRY_VERIFY(history->isVisible());
+  const auto menu = static_cast<xcb_window_t>(history->windowHandle()->winId());
+  history->hide();
+  const struct {
+    std::uint8_t type;
+    xcb_window_t to, delivered;
+  } keyRows[] = {
+      {XCB_KEY_PRESS, main, main},
+      {XCB_KEY_PRESS, menu, menu},        // the program's own, shown or not
+      {XCB_KEY_PRESS, 0x7fff0001, main},  // no window of the program's
+      {XCB_KEY_RELEASE, 0x7fff0001, main},
+  };
+  for (const auto& row : keyRows) {
+    xcb_key_press_event_t e{};
+    e.response_type = row.type;
+    e.event = row.to;
+    e.child = row.to;
+    QVERIFY(!filter.nativeEventFilter("xcb_generic_event_t", &e, nullptr));
+    QCOMPARE(e.event, row.delivered);
+  }
 }
 
 void WindowKeysTest::ctrlQClosesTheWindow() {
