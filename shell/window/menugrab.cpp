@@ -4,9 +4,9 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
-#include <algorithm>
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
 
 namespace tivaro::shell {
 
