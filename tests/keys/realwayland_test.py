@@ -43,6 +43,8 @@ STEPS = [
       "<BackSpace>"], "1"),  # signs, not digits
     (["<Escape>"] + ["<Tab>"] * 5 + ["1", "2", "<Shift_L>", "3", "0", "<Shift_L>", "0", "0", "<Tab>"], "45000"),
     (["<Escape>", "9", "0", "+", "3", "0", "<Down>", "<Left>", "<Return>"], "120"),  # arrows move no focus
+    (["<Escape>", "7", "<F10>", "<Escape>", "<Escape>"], "7"),  # a menu opened and left at once; Ctrl+C follows
+    (["<F10>", "<Right>", "<Escape>", "<Escape>", "5"], "75"),
 ]
 
 # Physical keys of a pc105 keyboard by X keycode (evdev code + 8), by their US names.
