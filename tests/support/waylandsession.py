@@ -11,9 +11,8 @@ import json
 import os
 import shutil
 import subprocess
-import tempfile
 
-from xsession import Failure, die_with_parent, tool, wait_for
+from xsession import Failure, Processes, die_with_parent, tool, wait_for
 
 # Set by the desktop the tests are started from; a program in the session must not see them.
 FOREIGN_ENV = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "SESSION_MANAGER", "SWAYSOCK",
@@ -21,10 +20,9 @@ FOREIGN_ENV = ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "S
 NOBODY = 65534
 
 
-class WaylandSession:
+class WaylandSession(Processes):
     def __init__(self, prefix, layout="us"):
-        self.tmp = tempfile.mkdtemp(prefix=prefix)
-        self.procs = []  # (name, Popen, log path)
+        super().__init__(prefix)
         self.layout = layout
         self.as_nobody = os.geteuid() == 0
         self.sway_run = os.path.join(self.tmp, "sway")  # sway's XDG_RUNTIME_DIR
@@ -34,14 +32,6 @@ class WaylandSession:
 
     # ---- processes ---------------------------------------------------------
 
-    def spawn(self, name, argv, env, **kw):
-        log = os.path.join(self.tmp, name + ".log")
-        with open(log, "wb") as out:
-            p = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, env=env,
-                                 preexec_fn=die_with_parent, **kw)
-        self.procs.append((name, p, log))
-        return p
-
     def env(self, **extra):
         """The environment of a program in the session: Qt finds Wayland by WAYLAND_DISPLAY alone."""
         e = {k: v for k, v in os.environ.items() if k not in FOREIGN_ENV}
@@ -50,26 +40,8 @@ class WaylandSession:
         e.update(extra)
         return e
 
-    def stop(self):
-        for _, p, _ in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
-
     def logs(self, lines=25):
-        out = []
-        for name, _, log in self.procs:
-            if log == os.devnull:
-                continue
-            with open(log, errors="replace") as f:
-                text = f.read().strip()
-            if text:
-                out.append(f"--- {name} output (last lines) ---\n" + "\n".join(text.splitlines()[-lines:]))
-        return "\n".join(out)
+        return "\n".join(self.process_logs(lines))
 
     def cleanup(self):
         shutil.rmtree(self.tmp, ignore_errors=True)

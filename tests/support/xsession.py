@@ -79,19 +79,12 @@ def owns_display(number, pid):
     return bool(pids) and all(p == pid for p in pids)
 
 
-class XSession:
-    def __init__(self, prefix, drop_env=(), set_env=None):
-        """drop_env: more variables the programs must not inherit; set_env: variables they get."""
+class Processes:
+    """The programs a session starts, each writing to a log of its own; stop() ends them all."""
+
+    def __init__(self, prefix):
         self.tmp = tempfile.mkdtemp(prefix=prefix)
         self.procs = []  # (name, Popen, log path)
-        self.display = None
-        self.x = None
-        self.drop_env = FOREIGN_ENV + tuple(drop_env)
-        self.set_env = dict(set_env or {})
-        self.server_log = None  # Xorg writes one of its own
-        self.server_log_noise = ()
-
-    # ---- processes ---------------------------------------------------------
 
     def spawn(self, name, argv, env=None, **kw):
         log = os.path.join(self.tmp, name + ".log")
@@ -100,15 +93,6 @@ class XSession:
                                  preexec_fn=die_with_parent, **kw)
         self.procs.append((name, p, log))
         return p
-
-    def env(self):
-        e = dict(os.environ)
-        for k in self.drop_env:
-            e.pop(k, None)
-        e.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp, HOME=self.tmp,
-                 LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        e.update(self.set_env)
-        return e
 
     def stop(self):
         for _, p, _ in reversed(self.procs):
@@ -120,17 +104,46 @@ class XSession:
                     p.kill()
                     p.wait()
 
-    def logs(self, lines=25):
-        """The last lines each process wrote, and the errors in Xorg's own log."""
+    def process_logs(self, lines=25, skip=()):
+        """The last lines each process wrote, one block a process, but for those named in skip."""
         out = []
         for name, _, log in self.procs:
-            if name == "xorg" and self.server_log and os.path.exists(self.server_log):
-                continue  # its own log file follows
+            if name in skip or log == os.devnull:
+                continue
             with open(log, errors="replace") as f:
                 text = f.read().strip()
             if text:
                 out.append(f"--- {name} output (last lines) ---\n" + "\n".join(text.splitlines()[-lines:]))
-        if self.server_log and os.path.exists(self.server_log):
+        return out
+
+
+class XSession(Processes):
+    def __init__(self, prefix, drop_env=(), set_env=None):
+        """drop_env: more variables the programs must not inherit; set_env: variables they get."""
+        super().__init__(prefix)
+        self.display = None
+        self.x = None
+        self.drop_env = FOREIGN_ENV + tuple(drop_env)
+        self.set_env = dict(set_env or {})
+        self.server_log = None  # Xorg writes one of its own
+        self.server_log_noise = ()
+
+    # ---- processes ---------------------------------------------------------
+
+    def env(self):
+        e = dict(os.environ)
+        for k in self.drop_env:
+            e.pop(k, None)
+        e.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp, HOME=self.tmp,
+                 LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        e.update(self.set_env)
+        return e
+
+    def logs(self, lines=25):
+        """The last lines each process wrote, and the errors in Xorg's own log."""
+        own_log = self.server_log and os.path.exists(self.server_log)
+        out = self.process_logs(lines, skip=("xorg",) if own_log else ())  # Xorg's own log follows
+        if own_log:
             with open(self.server_log, errors="replace") as f:
                 errors = [l for l in f.read().splitlines()
                           if "(EE)" in l and not any(n in l for n in self.server_log_noise)]
