@@ -19,11 +19,11 @@ namespace {
 
 QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
 
-// A field as a read-only single-line text: its text is its value, its name
-// the caption label's, and the input field is the selected one.
-class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+// A read-only text over the widget's content(): no caret to move, nothing to
+// edit; what is selected is the subclass's to say.
+class ReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
-  explicit FieldAccessible(FieldLabel* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+  using QAccessibleWidget::QAccessibleWidget;
 
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -33,28 +33,17 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
     s.readOnly = true;
-    s.selectable = true;
-    s.selected = field()->isInput();
     return s;
   }
 
-  QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return field()->text();
-    return QAccessibleWidget::text(t);
-  }
-
-  // Text interface, read-only: no caret to move and nothing to select.
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
+  QString text(QAccessible::Text t) const override { return QAccessibleWidget::text(t); }
+  QString text(int start, int end) const override { return content().mid(start, end - start); }
+  int characterCount() const override { return int(content().size()); }
   void addSelection(int, int) override {}
   void removeSelection(int) override {}
   void setSelection(int, int, int) override {}
   int cursorPosition() const override { return 0; }
   void setCursorPosition(int) override {}
-  QString text(int start, int end) const override { return field()->text().mid(start, end - start); }
-  int characterCount() const override { return int(field()->text().size()); }
-  QRect characterRect(int) const override { return rect(); }
-  int offsetAtPoint(const QPoint&) const override { return 0; }
   void scrollToSubstring(int, int) override {}
   QString attributes(int, int* start, int* end) const override {
     *start = 0;
@@ -62,7 +51,37 @@ class FieldAccessible final : public QAccessibleWidget, public QAccessibleTextIn
     return {};
   }
 
+ protected:
+  virtual QString content() const = 0;
+};
+
+// A field as a read-only single-line text: its text is its value, its name
+// the caption label's, and the input field is the selected one.
+class FieldAccessible final : public ReadOnlyTextAccessible {
+ public:
+  explicit FieldAccessible(FieldLabel* field) : ReadOnlyTextAccessible(field, QAccessible::EditableText) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State s = ReadOnlyTextAccessible::state();
+    s.selectable = true;
+    s.selected = field()->isInput();
+    return s;
+  }
+
+  using ReadOnlyTextAccessible::text;
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return field()->text();
+    return ReadOnlyTextAccessible::text(t);
+  }
+
+  // No text selection within the field.
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  QRect characterRect(int) const override { return rect(); }
+  int offsetAtPoint(const QPoint&) const override { return 0; }
+
  private:
+  QString content() const override { return field()->text(); }
   FieldLabel* field() const { return static_cast<FieldLabel*>(widget()); }
 };
 
@@ -107,21 +126,10 @@ class SpokenText final : public QWidget {
   QString message_;
 };
 
-class SpokenTextAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class SpokenTextAccessible final : public ReadOnlyTextAccessible {
  public:
   // A read-only text: Orca passes over text changes of labels.
-  explicit SpokenTextAccessible(SpokenText* spoken) : QAccessibleWidget(spoken, QAccessible::EditableText) {}
-
-  void* interface_cast(QAccessible::InterfaceType t) override {
-    if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(t);
-  }
-
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.readOnly = true;
-    return s;
-  }
+  explicit SpokenTextAccessible(SpokenText* spoken) : ReadOnlyTextAccessible(spoken, QAccessible::EditableText) {}
 
   // The whole message is the one selection.
   void selection(int, int* start, int* end) const override {
@@ -129,24 +137,11 @@ class SpokenTextAccessible final : public QAccessibleWidget, public QAccessibleT
     *end = characterCount();
   }
   int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QString text(int start, int end) const override { return message().mid(start, end - start); }
-  int characterCount() const override { return int(message().size()); }
   QRect characterRect(int) const override { return {}; }
   int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* start, int* end) const override {
-    *start = 0;
-    *end = characterCount();
-    return {};
-  }
 
  private:
-  const QString& message() const { return static_cast<SpokenText*>(widget())->message(); }
+  QString content() const override { return static_cast<SpokenText*>(widget())->message(); }
 };
 
 // In an item view the focus is on an item, which can have no such child; there
