@@ -76,6 +76,20 @@ constexpr std::optional<UnitId> countFieldUnit(Ctl c) {
   return std::nullopt;
 }
 
+// The captions that name the decimal and the time field (UTF-8); the count
+// fields are named by their units' plurals.
+inline constexpr std::string_view kDecimalCaption = "Dezimal";
+inline constexpr std::string_view kTimeCaption = "Stunden:Minuten:Sekunden";
+
+// The caption a field is called by, as its caption label shows it; empty for
+// any other control.
+constexpr std::string_view fieldCaption(Ctl c) {
+  if (c == Ctl::lblInputDecimal) return kDecimalCaption;
+  if (c == Ctl::lblHhmmss) return kTimeCaption;
+  if (const auto u = countFieldUnit(c)) return unit(*u).plural;
+  return {};
+}
+
 // The unit indicators in unit-table order (ss, mm, hh, DD, WW, MM, YY).
 inline constexpr std::array<Ctl, kUnitCount> kIndicators = {
     Ctl::lblASecond, Ctl::lblAminute, Ctl::lblAhour, Ctl::lblAday, Ctl::lblAweek, Ctl::lblAmonth, Ctl::lblAyear};

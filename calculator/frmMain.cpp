@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "entry.h"
 #include "time/breakdown.h"
 #include "time/durationtext.h"
 #include "time/exact.h"
@@ -11,34 +12,9 @@
 namespace tivaro {
 namespace {
 
-// A clipboard text longer than this cannot be a field value; refusing it at
-// once keeps a paste of a huge text quick.
-constexpr std::size_t kMaxPasteLength = 1024;
-
 bool isTimeField(Ctl c) {
   return c == Ctl::lblYears || c == Ctl::lblMonths || c == Ctl::lblWeeks || c == Ctl::lblDays || c == Ctl::lblHhmmss;
 }
-
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
-TextView trimmed(TextView t) {
-  while (!t.empty() && isBlank(t.front())) t.remove_prefix(1);
-  while (!t.empty() && isBlank(t.back())) t.remove_suffix(1);
-  return t;
-}
-
-// Typing stops at this many characters in a field. It is the writing rule's
-// text for one second in years, "3,17097919837646E-08": 15 digits with a
-// two-digit exponent, the longest text it writes for the small values the
-// units give. Any whole number of seconds below 2^53 (16 digits) and any
-// count of years that fits (9 digits) can still be typed whole, so the limit
-// never stops a value the program takes; a longer one is refused at the next
-// read as too large.
-constexpr std::size_t kMaxEntryLength = 20;
-
-// A number in exponent form cannot be edited character by character: cutting
-// or extending its exponent changes the value by orders of magnitude.
-bool isExponentForm(TextView t) { return t.find_first_of(u"Ee") != TextView::npos; }
 
 }  // namespace
 
@@ -54,6 +30,7 @@ Ctl frmMain::inputField() {
 }
 
 void frmMain::warn(const char16_t* text) {
+  stepWarning_ = text;
   render();
   view_.MsgBox(text, kWarningTitle);
 }
@@ -65,7 +42,7 @@ bool frmMain::exact(double seconds) {
 }
 
 help& frmMain::helper() {
-  if (!help1) help1 = std::make_unique<help>(view_);
+  if (!help1) help1 = std::make_unique<help>(services_);
   return *help1;
 }
 
@@ -124,14 +101,9 @@ void frmMain::btnLetter_Click(std::int16_t Index) {
   const auto button = btnLetter(Index);
   if (!button || state_.showsNegative()) return;
   const Ctl field = inputField();
-  Text text = state_.text(field);
-  if (isExponentForm(text)) text = zeroTextOf(field);
-  if ((text == kZeroText && field != Ctl::lblHhmmss) || text == kZeroTime) text.clear();
-  if (text.size() >= kMaxEntryLength) return;
-  pressFlash(*button, [&] {
-    text.push_back(static_cast<char16_t>(u'0' + Index));
-    state_.setText(field, text);
-  });
+  FieldEntry entry(state_.text(field), field);
+  if (!entry.appendDigit(Index)) return;
+  pressFlash(*button, [&] { state_.setText(field, entry.text()); });
   moveFocusToSum();
 }
 
@@ -139,36 +111,27 @@ void frmMain::btnDecimalpoint_Click() {
   const Step step(*this);
   if (state_.showsNegative()) return;
   const Ctl field = inputField();
-  Text text = state_.text(field);
-  if (isExponentForm(text)) text = zeroTextOf(field);
-  if (text.size() >= kMaxEntryLength) return;
-  pressFlash(Ctl::btnDecimalpoint, [&] { state_.setText(field, text + u","); });
+  FieldEntry entry(state_.text(field), field);
+  if (!entry.appendComma()) return;
+  pressFlash(Ctl::btnDecimalpoint, [&] { state_.setText(field, entry.text()); });
   moveFocusToSum();
 }
 
 void frmMain::btnDoublepoint_Click() {
   const Step step(*this);
-  if (state_.showsNegative() || state_.text(Ctl::lblHhmmss).size() >= kMaxEntryLength) return;
-  pressFlash(Ctl::btnDoublepoint, [&] { state_.setText(Ctl::lblHhmmss, state_.text(Ctl::lblHhmmss) + u":"); });
+  if (state_.showsNegative()) return;
+  FieldEntry entry(state_.text(Ctl::lblHhmmss), Ctl::lblHhmmss);
+  if (!entry.appendColon()) return;
+  pressFlash(Ctl::btnDoublepoint, [&] { state_.setText(Ctl::lblHhmmss, entry.text()); });
 }
 
 void frmMain::btnBack_Click() {
   const Step step(*this);
   if (state_.showsNegative()) return;
   const Ctl field = inputField();
-  Text text = state_.text(field);
-  if (text.size() > 1 && !isExponentForm(text)) {
-    // A character outside the BMP is two code units; remove it whole.
-    std::size_t cut = 1;
-    if (text.size() >= 2 && text.back() >= 0xDC00 && text.back() < 0xE000 && text[text.size() - 2] >= 0xD800 &&
-        text[text.size() - 2] < 0xDC00)
-      cut = 2;
-    text.resize(text.size() - cut);
-    if (text.empty()) text = kZeroText;
-    state_.setText(field, text);
-    return;
-  }
-  state_.setText(field, zeroTextOf(field));
+  FieldEntry entry(state_.text(field), field);
+  entry.backspace();
+  state_.setText(field, entry.text());
 }
 
 void frmMain::btnClear_Click() {
@@ -369,45 +332,27 @@ void frmMain::btnSum_Click() {
 void frmMain::mnueditcopy_Click() {
   const Step step(*this);
   const Ctl field = inputField();
-  view_.ClipboardClear();
-  view_.ClipboardSetText(state_.text(field));
+  services_.ClipboardClear();
+  services_.ClipboardSetText(state_.text(field));
 }
 
 void frmMain::mnueditpaste_Click() {
   const Step step(*this);
-  const Text clip = view_.ClipboardGetText();
-  if (view_.ClipboardAnswered() != kTrue) {
+  const ClipboardContent clip = services_.ClipboardGetText();
+  if (!clip.answered) {
     warn(kClipboardNoAnswer);
     return;
   }
   // Pasted as if typed: Enter then gives the result.
-  if (pasteText(clip)) moveFocusToSum();
+  if (pasteText(clip.text)) moveFocusToSum();
 }
 
 bool frmMain::pasteText(TextView clip) {
   const Ctl field = inputField();
-  const TextView text = trimmed(clip);
-  if (text.size() > kMaxPasteLength) return false;
-  if (field == Ctl::lblHhmmss) {
-    if (calc().IsTime(Text(text)) != kTrue) return false;
-  } else {
-    if (!isNumeric(text)) return false;
-    // Whole seconds take no comma, in the count fields neither.
-    if (state_.strUniton == unit(UnitId::Second).code && text.find(u',') != TextView::npos) return false;
-    // A number the field reads as 2^53 seconds or more is refused now, not
-    // at the next step.
-    const auto counted = countFieldUnit(field);
-    const Unit* u = counted ? &unit(*counted) : state_.unit();
-    if (u) {
-      const auto seconds = decimalTextSeconds(text, *u);
-      if (!seconds) {  // a number whose product with the unit overflows
-        warn(kTooLarge);
-        return false;
-      }
-      if (!exact(*seconds)) return false;
-    }
-  }
-  state_.setText(field, text);
+  const PasteCheck check = checkPaste(clip, field, state_.unit());
+  if (check.verdict == PasteVerdict::TooLarge) warn(kTooLarge);
+  if (check.verdict != PasteVerdict::Fits) return false;
+  state_.setText(field, check.text);
   return true;
 }
 
@@ -418,13 +363,13 @@ void frmMain::mnueditpasteduration_Click() {
   const Ctl field = inputField();
   const Unit* u = state_.unit();
   if (!u) return;
-  const Text clip = view_.ClipboardGetText();
-  if (view_.ClipboardAnswered() != kTrue) {
+  const ClipboardContent clip = services_.ClipboardGetText();
+  if (!clip.answered) {
     warn(kClipboardNoAnswer);
     return;
   }
   bool tooLarge = false;
-  const auto seconds = parseDuration(clip, *u, &tooLarge);
+  const auto seconds = parseDuration(clip.text, *u, &tooLarge);
   if (!seconds) {
     warn(tooLarge ? kTooLarge : kNotADuration);
     return;
@@ -450,86 +395,84 @@ void frmMain::mnuhelphelp_Click() {
 void frmMain::mnuinfo_Click() {
   const Step step(*this);
   render();
-  view_.ShowInfoModal();
+  services_.ShowInfoModal();
 }
 
-// ---- keyboard ---------------------------------------------------------------
+// ---- the command stream --------------------------------------------------------
 
-void frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
-  const Step step(*this);
+void frmMain::dispatch(Command c) {
+  if (const auto d = digitOf(c)) return btnLetter_Click(static_cast<std::int16_t>(*d));
+  switch (c) {
+    case Command::Comma:
+      return btnDecimalpoint_Click();
+    case Command::Colon:
+      return btnDoublepoint_Click();
+    case Command::Back:
+      return btnBack_Click();
+    case Command::Clear:
+      return btnClear_Click();
+    case Command::ClearAll:
+      return btnClearext_Click();
+    case Command::UnitStep:
+      return btnUnit_Click();
+    case Command::FieldStep:
+      return btnTab_Click();
+    case Command::Plus:
+      return btnOperat_Click(1);
+    case Command::Minus:
+      return btnOperat_Click(2);
+    case Command::Result:
+      return btnSum_Click();
+    case Command::Copy:
+      return mnueditcopy_Click();
+    case Command::Paste:
+      return mnueditpaste_Click();
+    case Command::PasteDuration:
+      return mnueditpasteduration_Click();
+    case Command::History:
+      return services_.ShowHistory();
+    case Command::Help:
+      return mnuhelphelp_Click();
+    case Command::Info:
+      return mnuinfo_Click();
+    default:
+      return;  // the digits above; undo and redo run outside a step
+  }
+}
+
+Outcome frmMain::run(Command c) {
+  Outcome out{c, speechOf(c)};
+  if (c == Command::Undo || c == Command::Redo) {
+    out.changed = c == Command::Undo ? undoStep() : redoStep();
+    out.spoken = spokenWords(out, state_);
+    return out;
+  }
+  return asStep(out, [&] { dispatch(c); });
+}
+
+std::optional<Outcome> frmMain::click(Ctl c) {
+  const auto command = commandOfControl(c);
+  if (!command) return std::nullopt;  // labels and frames react to nothing
+  return run(*command);
+}
+
+std::optional<Outcome> frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
   // Key filter: swallow what the input field does not take, by the key lock
   // pattern of that field (not the lock in force).
   calc().Keycodecontrol(KeyCode, Shift, allowedKeys(fieldLockPattern(inputField(), state_.strUniton)));
-
-  // Key table: the same handlers the buttons run, whether or not enabled.
-  auto digit = [this](int d) {
-    const Ctl button = *btnLetter(d);
-    if (state_.enabled(button) == kTrue) {
-      render();
-      view_.SetFocus(button);
+  const auto command = commandOfKey(KeyCode, Shift);
+  if (!command) return std::nullopt;
+  // The handlers the buttons run, whether or not enabled; a digit key puts
+  // the focus on its button first, where it can.
+  for (const KeyRow& row : keyTable())
+    if (row.focusButton && KeyCode >= row.first && KeyCode <= row.last) {
+      const Ctl button = *buttonOf(*command);
+      if (state_.enabled(button) == kTrue) {
+        render();
+        view_.SetFocus(button);
+      }
     }
-    btnLetter_Click(static_cast<std::int16_t>(d));
-  };
-  const std::int16_t code = KeyCode;
-  if (code >= vk::Numpad0 && code <= vk::Numpad9)
-    digit(code - vk::Numpad0);
-  else if (code >= vk::Digit0 && code <= vk::Digit9)
-    digit(code - vk::Digit0);
-  else if (code == vk::Escape)
-    btnClearext_Click();
-  else if (code == vk::F2)
-    btnUnit_Click();
-  else if (code == vk::Comma || code == vk::Decimal)
-    btnDecimalpoint_Click();
-  else if (code == vk::Delete)
-    btnClear_Click();
-  else if (code == vk::Back)
-    btnBack_Click();
-  else if (code == vk::Add)
-    btnOperat_Click(1);
-  else if (code == vk::Subtract)
-    btnOperat_Click(2);
-  else if (code == vk::Separator)
-    btnSum_Click();
-  else if (code == vk::Tab)
-    btnTab_Click();
-  else if (code == vk::Shift && Shift == kShiftMask)
-    btnDoublepoint_Click();
-  else if (code == vk::F1)
-    mnuhelphelp_Click();
-}
-
-// ---- click routing ------------------------------------------------------------
-
-void frmMain::click(Ctl c) {
-  const Step step(*this);
-  switch (c) {
-    case Ctl::btnUnit:
-      return btnUnit_Click();
-    case Ctl::btnClear:
-      return btnClear_Click();
-    case Ctl::btnClearext:
-      return btnClearext_Click();
-    case Ctl::btnDoublepoint:
-      return btnDoublepoint_Click();
-    case Ctl::btnBack:
-      return btnBack_Click();
-    case Ctl::btnOperat1:
-      return btnOperat_Click(1);
-    case Ctl::btnOperat2:
-      return btnOperat_Click(2);
-    case Ctl::btnSum:
-      return btnSum_Click();
-    case Ctl::btnDecimalpoint:
-      return btnDecimalpoint_Click();
-    case Ctl::btnTab:
-      return btnTab_Click();
-    default:
-      if (c >= Ctl::btnLetter0 && c <= Ctl::btnLetter9)
-        return btnLetter_Click(
-            static_cast<std::int16_t>(static_cast<std::size_t>(c) - static_cast<std::size_t>(Ctl::btnLetter0)));
-      return;  // labels and frames react to nothing
-  }
+  return run(*command);
 }
 
 }  // namespace tivaro

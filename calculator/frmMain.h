@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main window's state and every operation on it. The shell calls these
-// handlers for clicks, menu items and translated key presses.
+// The main window's state and every operation on it. Clicks, menu items and
+// translated key presses reach it as commands (commands.h) through run(),
+// click() and Form_KeyDown(), which say what the command did.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "caculate.h"
+#include "commands.h"
 #include "help.h"
 #include "history.h"
 #include "keycodes.h"
 #include "messages.h"
+#include "spoken.h"
 #include "time/units.h"
 #include "undo.h"
 #include "view.h"
@@ -21,12 +24,25 @@ namespace tivaro {
 
 class frmMain {
  public:
-  explicit frmMain(View& view) : view_(view) {}
+  frmMain(View& view, Services& services) : view_(view), services_(services) {}
 
   // Window events.
   void Activate();  // the first activation only; later ones change nothing
   void Unload();
-  void Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift);
+  // The key filter, then the key table: the command of the key, if the filter
+  // let it through and the table has one.
+  std::optional<Outcome> Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift);
+
+  // Runs one command through its handler as one step.
+  Outcome run(Command c);
+  // The command of a control's click; none for labels and frames.
+  std::optional<Outcome> click(Ctl c);
+  // Where input goes, as the window opens.
+  Outcome startOutcome() const {
+    Outcome out{Command::Count, Speech::Start};
+    out.spoken = spokenWords(out, state_);
+    return out;
+  }
 
   // Clicks.
   void btnClearext_Click();
@@ -45,9 +61,6 @@ class frmMain {
   void mnuhelphelp_Click();
   void mnuinfo_Click();
 
-  // Routes a click by control; the shell uses this for every button.
-  void click(Ctl c);
-
   // Undo and redo of whole operations. Every operation above that changes
   // anything is one step; one that changes nothing (a warning, a refused
   // paste) is none.
@@ -59,9 +72,9 @@ class frmMain {
   // The history of the calculations.
   const History& history() const { return history_; }
   void historyclear_Click();
-  // Puts the value of a result line into the input field, checked as a paste is.
-  // True when the input field took the value.
-  bool historyPaste(std::size_t line);
+  // Puts the value of a result line into the input field, checked as a paste
+  // is; its outcome changed the state when the input field took the value.
+  Outcome historyPaste(std::size_t line);
 
   // Called after every change of the undo stacks or the history: after each
   // operation that changed the state, undo and redo, once the view shows it.
@@ -71,8 +84,8 @@ class frmMain {
   // the history and screen readers read it here; only the handlers change it.
   const WindowState& state() const { return state_; }
 
-  bool hasCaculate() const { return caculate1 != nullptr; }
-  bool hasHelp() const { return help1 != nullptr; }
+  // Tests look at the objects made on first use.
+  friend struct FormProbe;
 
  private:
   struct Operand {
@@ -89,6 +102,27 @@ class frmMain {
   // lets the user see the window (a message box, another window, the focus).
   void render() { tivaro::render(view_, shown_, state_); }
   void warn(const char16_t* text);
+  void dispatch(Command c);
+  bool undoStep();
+  bool redoStep();
+  bool pasteHistoryLine(std::size_t line);
+  // Runs `body` as one step and fills in what it did and the words for it.
+  // Run from inside another command (a message box's event loop), the step
+  // is that command's: what it did is known only when the outer one ends.
+  template <class Body>
+  Outcome asStep(Outcome out, Body&& body) {
+    const bool outermost = stepDepth_ == 0;
+    {
+      const Step step(*this);
+      body();
+    }
+    if (outermost) {
+      out.changed = stepChanged_;
+      out.warning = stepWarning_;
+      out.spoken = spokenWords(out, state_);
+    }
+    return out;
+  }
   // True for seconds the window holds to the second; otherwise warns.
   bool exact(double seconds);
   std::optional<Operand> readOperand();
@@ -97,11 +131,12 @@ class frmMain {
   double switchUnit(UnitId id, double seconds);
   void pressFlash(Ctl button, auto&& edit);
   void moveFocusToSum();
-  // True when the text went into the input field.
+  // True when the text went into the input field; a value too large warns.
   bool pasteText(TextView clip);
 
   // Marks a user operation. The outermost one records: after it, an undo
-  // step and the history lines, if the state differs from before.
+  // step and the history lines, if the state differs from before; and it
+  // notes for the outcome whether it did and which warning it gave.
   class Step {
    public:
     explicit Step(frmMain& form, Recorded op = Recorded::None);
@@ -116,6 +151,7 @@ class frmMain {
   void recorded();
 
   View& view_;
+  Services& services_;
   WindowState state_;
   WindowState shown_;  // what the view shows: the state as last rendered
   std::unique_ptr<caculate> caculate1;
@@ -127,6 +163,8 @@ class frmMain {
   int stepDepth_ = 0;
   WindowState stepBefore_;
   Recorded stepOp_ = Recorded::None;
+  bool stepChanged_ = false;
+  const char16_t* stepWarning_ = nullptr;
 
  public:
   // The window's variables as read-only views of the state, declared after it

@@ -3,8 +3,8 @@
 
 namespace tivaro {
 
-Text help::helpFilePath() const { return view_.AppPath() + u"/" + kHelpFileName; }
+Text help::helpFilePath() const { return services_.AppPath() + u"/" + kHelpFileName; }
 
-void help::HTMLHelp_ShowTopic(const Text& sTopicFile) { view_.ShowHelp(helpFilePath(), sTopicFile); }
+void help::HTMLHelp_ShowTopic(const Text& sTopicFile) { services_.ShowHelp(helpFilePath(), sTopicFile); }
 
 }  // namespace tivaro

@@ -10,7 +10,7 @@ inline constexpr char16_t kHelpFileName[] = u"Tivaro.chm";
 // Opens the help file that lies beside the program.
 class help {
  public:
-  explicit help(View& view) : view_(view) {}
+  explicit help(Services& services) : services_(services) {}
 
   // Empty topic: the file's default topic.
   void HTMLHelp_ShowTopic(const Text& sTopicFile);
@@ -19,7 +19,7 @@ class help {
   Text helpFilePath() const;
 
  private:
-  View& view_;
+  Services& services_;
 };
 
 }  // namespace tivaro

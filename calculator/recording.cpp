@@ -18,6 +18,8 @@ frmMain::Step::Step(frmMain& form, Recorded op) : form_(form), exceptions_(std::
   if (form_.stepDepth_++ == 0) {
     form_.stepBefore_ = form_.state_;
     form_.stepOp_ = Recorded::None;
+    form_.stepChanged_ = false;
+    form_.stepWarning_ = nullptr;
   }
   // Nested operations (a key running "+") name what the whole step was.
   if (op != Recorded::None) form_.stepOp_ = op;
@@ -26,7 +28,8 @@ frmMain::Step::Step(frmMain& form, Recorded op) : form_(form), exceptions_(std::
 frmMain::Step::~Step() {
   if (--form_.stepDepth_ != 0 || std::uncaught_exceptions() > exceptions_) return;
   form_.render();
-  if (form_.state_ == form_.stepBefore_) return;
+  form_.stepChanged_ = form_.state_ != form_.stepBefore_;
+  if (!form_.stepChanged_) return;
   // The history rewinds with undo: a mistake taken back leaves no line, so the
   // list always adds up to what the window shows.
   auto lines = form_.history_.add(historyLines(form_.stepOp_, form_.stepBefore_, form_.state_));
@@ -34,27 +37,32 @@ frmMain::Step::~Step() {
   form_.recorded();
 }
 
-void frmMain::mnueditundo_Click() {
+void frmMain::mnueditundo_Click() { undoStep(); }
+void frmMain::mnueditredo_Click() { redoStep(); }
+
+bool frmMain::undoStep() {
   // Not from inside an operation (a message box of one is open).
-  if (stepDepth_ != 0) return;
+  if (stepDepth_ != 0) return false;
   auto step = undo_.popUndo();
-  if (!step) return;
+  if (!step) return false;
   std::swap(state_, step->state);
   render();
   if (!step->lines.empty()) history_.removeFrom(step->lines.front().id);
   undo_.pushRedo(std::move(*step));
   recorded();
+  return true;
 }
 
-void frmMain::mnueditredo_Click() {
-  if (stepDepth_ != 0) return;
+bool frmMain::redoStep() {
+  if (stepDepth_ != 0) return false;
   auto step = undo_.popRedo();
-  if (!step) return;
+  if (!step) return false;
   std::swap(state_, step->state);
   render();
   history_.restore(step->lines);
   undo_.pushUndo(std::move(*step));
   recorded();
+  return true;
 }
 
 void frmMain::historyclear_Click() {
@@ -62,8 +70,14 @@ void frmMain::historyclear_Click() {
   recorded();
 }
 
-bool frmMain::historyPaste(std::size_t line) {
-  const Step step(*this);
+Outcome frmMain::historyPaste(std::size_t line) {
+  bool taken = false;
+  Outcome out = asStep({Command::Count, Speech::TakeOver}, [&] { taken = pasteHistoryLine(line); });
+  out.spoken = takeOverWords(taken, state_);
+  return out;
+}
+
+bool frmMain::pasteHistoryLine(std::size_t line) {
   if (line >= history_.lines().size()) return false;
   const auto seconds = history_.lines()[line].seconds;
   if (!seconds) return false;

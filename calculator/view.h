@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The window operations the logic relies on. The Qt shell implements them for
-// the real window; tests use an in-memory one.
+// What the logic needs of the window, in two parts: the view, which is only
+// written to (render is its one writer, beside the press flash, the focus and
+// the warning box), and the services, which the clipboard, help and info
+// commands use. The Qt shell implements both for the real window; tests use an
+// in-memory one.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bool16.h"
 #include "controls.h"
 #include "time/numtext.h"
+#include "time/units.h"
 
 namespace tivaro {
 
@@ -34,17 +39,31 @@ class View {
   virtual void setVisible(Ctl c, Bool16 visible) = 0;
   virtual void setEnabled(Ctl c, Bool16 enabled) = 0;  // a disabled button raises no Click
   virtual void SetFocus(Ctl c) = 0;
+  // The input field, for what marks it beyond its colour (a frame, the
+  // selection a screen reader is told of).
+  virtual void setInputField(Ctl field) = 0;
+  // The unit the decimal field's value is in, for the field's spoken name;
+  // none while no indicator shows.
+  virtual void setUnitShown(std::optional<UnitId> unit) = 0;
 
   // Modal, error icon, one OK button; returns when closed.
   virtual void MsgBox(TextView text, TextView title) = 0;
+};
+
+struct ClipboardContent {
+  Text text;  // plain text; empty when the clipboard holds none or cannot be read
+  // False when a program holds the clipboard but did not hand its text over in time.
+  bool answered = true;
+};
+
+// What the commands ask of the system around the window.
+class Services {
+ public:
+  virtual ~Services() = default;
 
   virtual void ClipboardClear() = 0;
   virtual void ClipboardSetText(TextView text) = 0;
-  // Plain text; empty when the clipboard holds no text or cannot be read.
-  virtual Text ClipboardGetText() = 0;
-  // False when the last ClipboardGetText gave up on a program that holds the
-  // clipboard but did not hand its text over in time.
-  virtual Bool16 ClipboardAnswered() const = 0;
+  virtual ClipboardContent ClipboardGetText() = 0;
 
   // Folder of the program file, without a trailing separator.
   virtual Text AppPath() const = 0;
@@ -55,6 +74,9 @@ class View {
   // Opens the help file at a topic (empty: its default topic) in a viewer that
   // does not block the main window.
   virtual void ShowHelp(TextView chmPath, TextView topic) = 0;
+
+  // The history window beside the main window, or raised when it is open.
+  virtual void ShowHistory() = 0;
 };
 
 }  // namespace tivaro

@@ -71,6 +71,7 @@ void render(View& view, WindowState& shown, const WindowState& now) {
       const auto c = static_cast<Ctl>(i);
       if (shown.backColor(c) != now.backColor(c)) view.setBackColor(c, now.backColor(c));
     }
+    view.setInputField(now.input);
   }
   if (shown.indicator != now.indicator) {
     // Hidden first, so at no moment two indicators show.
@@ -78,6 +79,7 @@ void render(View& view, WindowState& shown, const WindowState& now) {
       if (shown.visible(c) == kTrue && now.visible(c) != kTrue) view.setVisible(c, kFalse);
     for (Ctl c : kIndicators)
       if (shown.visible(c) != kTrue && now.visible(c) == kTrue) view.setVisible(c, kTrue);
+    view.setUnitShown(now.indicator);
   }
   if (shown.lock != now.lock) {
     for (Ctl c : kLockableButtons)

@@ -585,7 +585,7 @@ class Run {
   // in both forms, or refuses it as too large; then - x = shows 1 s.
   static void plusOneMinus(int step, double x, const State& s) {
     MemoryView v;
-    frmMain f(v);
+    frmMain f(v, v);
     f.Activate();
     // In plain digits: the comma of an exponent form is refused in seconds.
     const Text digits = fromUtf8(std::to_string(static_cast<long long>(x)));
@@ -880,7 +880,7 @@ class Run {
   }
 
   MemoryView view;
-  frmMain form{view};
+  frmMain form{view, view};
   State start;
   Kind kind = Kind::Quiet;
   FieldSet unvouched;

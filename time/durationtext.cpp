@@ -56,10 +56,6 @@ bool sameLetters(TextView lower, std::string_view name) {
 }
 bool isLetter(char16_t c) { return c >= u'a' && c <= u'z'; }
 bool isMark(char16_t c) { return c == u',' || c == u'.'; }
-bool isBlank(char16_t c) {
-  // Pasted text brings line ends, tabs and the no-break spaces of typeset numbers.
-  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u00A0' || c == u'\u2009' || c == u'\u202F';
-}
 
 struct Number {
   double value;
@@ -267,11 +263,9 @@ bool fieldsCanHold(double seconds, const Unit& currentUnit) {
 namespace {
 
 std::optional<double> parseOne(TextView text, const Unit& currentUnit, bool& tooLarge) {
-  std::size_t first = 0, end = text.size();
-  while (first < end && isBlank(text[first])) ++first;
-  while (end > first && isBlank(text[end - 1])) --end;
-  if (first == end) return std::nullopt;
-  Text lower(text.substr(first, end - first));
+  text = trimBlanks(text);
+  if (text.empty()) return std::nullopt;
+  Text lower(text);
   for (char16_t& c : lower)
     if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
 

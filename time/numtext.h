@@ -45,6 +45,19 @@ bool isTimeText(TextView text);
 // At most one comma.
 bool hasAtMostOneComma(TextView text);
 
+// The blanks around and inside pasted text: spaces, tabs, line ends and the
+// no-break and thin spaces of typeset numbers.
+constexpr bool isBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u00A0' || c == u'\u2009' || c == u'\u202F';
+}
+
+// The text without the blanks at either end.
+constexpr TextView trimBlanks(TextView t) {
+  while (!t.empty() && isBlank(t.front())) t.remove_prefix(1);
+  while (!t.empty() && isBlank(t.back())) t.remove_suffix(1);
+  return t;
+}
+
 // UTF-8 <-> UTF-16 for tests, tools and diagnostics.
 Text fromUtf8(std::string_view utf8);
 std::string toUtf8(TextView text);

@@ -9,8 +9,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "shell/fonts/windowfont.h"
 #include "shell/window/layout.h"
-#include "shell/window/windowfont.h"
 
 using namespace tivaro::shell;
 

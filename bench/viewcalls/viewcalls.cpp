@@ -25,13 +25,16 @@ class CountingView final : public MemoryView {
   void setVisible(Ctl c, Bool16 v) override { ++writes, MemoryView::setVisible(c, v); }
   void setEnabled(Ctl c, Bool16 v) override { ++writes, MemoryView::setEnabled(c, v); }
   void SetFocus(Ctl c) override { ++writes, MemoryView::SetFocus(c); }
+  void setInputField(Ctl c) override { ++writes, MemoryView::setInputField(c); }
+  void setUnitShown(std::optional<UnitId> u) override { ++writes, MemoryView::setUnitShown(u); }
   void MsgBox(TextView text, TextView title) override { ++writes, MemoryView::MsgBox(text, title); }
   void ClipboardClear() override { ++writes, MemoryView::ClipboardClear(); }
   void ClipboardSetText(TextView t) override { ++writes, MemoryView::ClipboardSetText(t); }
-  Text ClipboardGetText() override { return ++reads, MemoryView::ClipboardGetText(); }
+  ClipboardContent ClipboardGetText() override { return ++reads, MemoryView::ClipboardGetText(); }
   Text AppPath() const override { return ++reads, MemoryView::AppPath(); }
   void ShowInfoModal() override { ++writes, MemoryView::ShowInfoModal(); }
   void ShowHelp(TextView path, TextView topic) override { ++writes, MemoryView::ShowHelp(path, topic); }
+  void ShowHistory() override { ++writes, MemoryView::ShowHistory(); }
 };
 
 void key(frmMain& form, std::int16_t code) {
@@ -72,7 +75,7 @@ int main() {
   std::printf("%-20s %6s %6s %6s\n", "operation", "calls", "reads", "writes");
   for (const Operation& op : operations) {
     CountingView view;
-    frmMain form(view);
+    frmMain form(view, view);
     form.Activate();
     op.setup(form, view);
     view.reads = view.writes = 0;

@@ -12,10 +12,7 @@
 namespace tivaro::shell {
 namespace {
 
-QString moduleFile() {
-  return QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath() + u'/' +
-         QStringLiteral(TIVARO_HELPVIEWER_FILE);
-}
+QString moduleFile() { return programFolder() + u'/' + QStringLiteral(TIVARO_HELPVIEWER_FILE); }
 
 // Not modal: the calculator stays usable while the note is open.
 void reportMissingViewer(const QString& file) {
@@ -35,6 +32,8 @@ void reportMissingViewer(const QString& file) {
 }
 
 }  // namespace
+
+QString programFolder() { return QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath(); }
 
 void showHelp(const QString& chmPath, const QString& topic) {
   // Loaded once and kept for the life of the program; a failure is retried

@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <QLabel>
 
+#include "shell/fonts/twips.h"
+#include "shell/fonts/windowfont.h"
 #include "shell/icons/icons.h"
-#include "shell/window/layout.h"
-#include "shell/window/windowfont.h"
 
 namespace tivaro::shell {
 namespace {

@@ -3,21 +3,13 @@
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QEvent>
 #include <QMessageBox>
 #include <QWidget>
 
-#include "calculator/history.h"
-#include "calculator/keycodes.h"
-#include "calculator/messages.h"
 #include "shell/window/fieldlabel.h"
-#include "shell/window/layout.h"
 
 namespace tivaro::shell {
 namespace {
-
-QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
 
 // A read-only text over the widget's content(): no caret to move, nothing to
 // edit; what is selected is the subclass's to say.
@@ -180,80 +172,9 @@ QAccessibleInterface* factory(const QString& key, QObject* object) {
   return nullptr;
 }
 
-// ---- the words -----------------------------------------------------------------
-
-// "1,5 Stunden": the decimal field's value in its unit.
-Text decimalValue(const WindowState& s) {
-  const Text& text = s.text(Ctl::lblInputDecimal);
-  const Unit* u = s.unit();
-  return u && text != kNegativeTime ? countWithUnit(text, u->id) : text;
-}
-
-// A field by its caption label, as the layout names it ("Jahre", "Dezimal").
-QString fieldName(Ctl field) {
-  std::string_view label;
-  for (const ControlSpec& row : mainLayout())
-    if (row.name == ctlName(field)) label = row.spokenAs;
-  for (const ControlSpec& row : mainLayout())
-    if (!label.empty() && row.name == label)
-      return QString::fromUtf8(row.caption.data(), qsizetype(row.caption.size()));
-  return {};
-}
-
-// "Jahre, 2" or "Dezimal, 1,5 Stunden": the input field and what it holds.
-QString inputFieldText(const WindowState& s) {
-  const Ctl field = s.inputField();
-  const Text value = field == Ctl::lblInputDecimal ? decimalValue(s) : s.text(field);
-  return fieldName(field) + QStringLiteral(", ") + toQString(value);
-}
-
 }  // namespace
 
 void installAccessibility() { QAccessible::installFactory(factory); }
-
-std::optional<Outcome> outcomeOfClick(Ctl c) {
-  switch (c) {
-    case Ctl::btnSum:
-      return Outcome::Result;
-    case Ctl::btnUnit:
-      return Outcome::UnitStep;
-    case Ctl::btnTab:
-      return Outcome::FieldStep;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<Outcome> outcomeOfKey(std::int16_t keyCode) {
-  switch (keyCode) {
-    case vk::Separator:
-      return Outcome::Result;
-    case vk::F2:
-      return Outcome::UnitStep;
-    case vk::Tab:
-      return Outcome::FieldStep;
-    default:
-      return std::nullopt;
-  }
-}
-
-QString spokenOutcome(Outcome outcome, const WindowState& before, const WindowState& state) {
-  if (outcome != Outcome::Start && outcome != Outcome::Result && state == before) return {};
-  switch (outcome) {
-    case Outcome::Result:
-      // A negative result stands in the input field, whichever it is.
-      return toQString(state.showsNegative() ? Text(kNegativeTime) : decimalValue(state));
-    case Outcome::UnitStep:
-      return toQString(decimalValue(state));
-    case Outcome::Put:
-      return toQString(operandText(state));
-    case Outcome::Start:
-    case Outcome::FieldStep:
-    case Outcome::Restored:
-      return inputFieldText(state);
-  }
-  return {};
-}
 
 void announce(QWidget& window, const QString& text) {
   if (text.isEmpty() || !QAccessible::isActive()) return;
@@ -273,15 +194,6 @@ void announce(QWidget& window, const QString& text) {
   if (!spoken) spoken = new SpokenText(from);
   spoken->say(text);
 #endif
-}
-
-WarningWatch::WarningWatch() { qApp->installEventFilter(this); }
-
-WarningWatch::~WarningWatch() { qApp->removeEventFilter(this); }
-
-bool WarningWatch::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) warned_ = true;
-  return false;
 }
 
 }  // namespace tivaro::shell

@@ -16,13 +16,11 @@
 #include <algorithm>
 
 #include "shell/window/accessibility.h"
-#include "shell/window/fieldlabel.h"
 #include "shell/window/placement.h"
+#include "shell/window/qtext.h"
 
 namespace tivaro::shell {
 namespace {
-
-QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
 
 // A screen reader meets the window as a window, not as a bare panel.
 QAccessibleInterface* accessibleWindow(const QString& key, QObject* object) {
@@ -199,21 +197,10 @@ void HistoryWindow::pasteCurrent() {
   if (row < 0) return;
   const auto& lines = logic_.history().lines();
   if (std::size_t(row) >= lines.size() || !lines[std::size_t(row)].seconds) return;
-  const bool taken = logic_.historyPaste(std::size_t(row));
   // Confirmed with what the input field now shows, on screen and as the
   // focused row's description, which a screen reader speaks when it changes.
   // A value the input field cannot take is said to be refused, not confirmed.
-  // The input field from the logic's state: the widgets draw its cue only
-  // once this event is done.
-  const Ctl input = logic_.state().inputField();
-  const std::string_view inputName = ctlName(input);
-  QString confirmation;
-  if (const auto* field =
-          mainWindow_->findChild<FieldLabel*>(QString::fromLatin1(inputName.data(), qsizetype(inputName.size()))))
-    confirmation =
-        taken
-            ? QStringLiteral("Übernommen: %1 (%2)").arg(toQString(logic_.state().text(input)), field->accessibleName())
-            : QStringLiteral("Nicht übernommen: %1 kann diesen Wert nicht aufnehmen").arg(field->accessibleName());
+  const QString confirmation = toQString(logic_.historyPaste(std::size_t(row)).spoken);
   status_->setText(confirmation);
   clearConfirmation();
   confirmed_ = list_->model()->index(row, 0);

@@ -35,10 +35,10 @@ constexpr std::array kRows = std::to_array<ControlSpec>({
     {"lblMonths1",        K::Caption,   "fraZeit",    kMonth.plural,   3360,  720,  855,  375, kPl, On,  "", ""},
     {"lblWeeks1",         K::Caption,   "fraZeit",    kWeek.plural,    3360, 1200,  855,  375, kPl, On,  "", ""},
     {"lblDays1",          K::Caption,   "fraZeit",    kDay.plural,     3360, 1680,  855,  375, kPl, On,  "", ""},
-    {"lblHhmmss1",        K::Caption,   "fraZeit",    "Stunden:Minuten:Sekunden", 3360, 2160, 2535, 375, kPl, On, "", ""},
+    {"lblHhmmss1",        K::Caption,   "fraZeit",    kTimeCaption,   3360, 2160, 2535, 375, kPl, On, "", ""},
 
     {"lblInputDecimal",   K::Field,     "fraDezimal", "0",               120,  240, 4695,  375, kHi, On,  "", "lblInputDecimal1"},
-    {"lblInputDecimal1",  K::Caption,   "fraDezimal", "Dezimal",        4920,  240,  975,  375, kPl, On,  "", ""},
+    {"lblInputDecimal1",  K::Caption,   "fraDezimal", kDecimalCaption, 4920,  240,  975,  375, kPl, On,  "", ""},
     {"lblUnit",           K::Panel,     "fraDezimal", "",                120,  720, 5775,  735, kHi, On,  "", ""},
     {"lblAyear",          K::Indicator, "fraDezimal", kYear.singular,   240,  960,  495,  255, kHi, Off, "", kYear.plural},
     {"lblAmonth",         K::Indicator, "fraDezimal", kMonth.singular,  840,  960,  615,  255, kHi, Off, "", kMonth.plural},

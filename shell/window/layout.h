@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "calculator/view.h"
+#include "shell/fonts/twips.h"
 
 namespace tivaro::shell {
 
@@ -34,10 +35,6 @@ struct ControlSpec {
 // Frames before their contents and the unit box before its indicators, so the
 // indicators lie in front of it.
 std::span<const ControlSpec> mainLayout();
-
-// Places and sizes are in twips, 15 to a pixel; every window converts them here.
-inline constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 
 inline constexpr int kClientWidthTwips = 6300;
 inline constexpr int kClientHeightTwips = 7980;

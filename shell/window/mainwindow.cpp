@@ -16,7 +16,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
+#include <optional>
+#include <vector>
 
+#include "shell/fonts/windowfont.h"
 #include "shell/icons/icons.h"
 #include "shell/window/accessibility.h"
 #include "shell/window/captionframe.h"
@@ -25,7 +28,7 @@
 #include "shell/window/historywindow.h"
 #include "shell/window/indicatorlabel.h"
 #include "shell/window/placement.h"
-#include "shell/window/windowfont.h"
+#include "shell/window/qtext.h"
 
 namespace tivaro::shell {
 namespace {
@@ -34,7 +37,12 @@ QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), logic_(view_), keymap_(sessionKeymap()) {
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent),
+      view_(*this),
+      services_([this] { showHistory(); }),
+      logic_(view_, services_),
+      keymap_(sessionKeymap()) {
   setObjectName(QStringLiteral("frmMain"));
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
     QCoreApplication::instance()->installNativeEventFilter(&menuGrab_);
@@ -44,7 +52,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
   installAccessibility();
-  view_.follow(logic_.state());
 
   setFont(windowFont());
 
@@ -64,53 +71,72 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), view_(*this), log
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
-void MainWindow::buildMenus() {
-  auto item = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys,
-                     void (frmMain::*handler)(), std::optional<Outcome> outcome = std::nullopt) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
-    if (!keys.isEmpty()) {
-      a->setShortcut(keys);
-      a->setShortcutContext(Qt::WindowShortcut);  // from any focus in this window, never in another
-    }
-    connect(a, &QAction::triggered, this, [this, handler, outcome] {
-      operate([&] {
-        (logic_.*handler)();
-        return outcome;
-      });
-    });
-    return a;
+namespace {
+
+struct MenuItemSpec {
+  const char* name;  // objectName; a separator where command is none
+  QString caption;   // access keys by '&' marks; the captions read as before
+  QList<QKeySequence> keys;
+  std::optional<Command> command;
+};
+
+struct MenuSpec {
+  const char* name;
+  QString caption;
+  std::vector<MenuItemSpec> items;
+};
+
+const std::vector<MenuSpec>& menuTable() {
+  static const std::vector<MenuSpec> menus = {
+      {"mnuedit",
+       QStringLiteral("&Bearbeiten"),
+       {{"mnueditundo", QStringLiteral("&Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, Command::Undo},
+        {"mnueditredo",
+         QStringLiteral("&Wiederholen"),
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         Command::Redo},
+        {"mnustripline0", {}, {}, std::nullopt},
+        {"mnueditcopy", QStringLiteral("&Kopieren"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, Command::Copy},
+        {"mnueditpaste", QStringLiteral("&Einfügen"), {QKeySequence(Qt::CTRL | Qt::Key_V)}, Command::Paste},
+        {"mnueditpasteduration",
+         QStringLiteral("Als &Dauer einfügen"),
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
+         Command::PasteDuration}}},
+      {"mnuview",
+       QStringLiteral("&Ansicht"),
+       {{"mnuviewhistory", QStringLiteral("&Verlauf"), {QKeySequence(Qt::CTRL | Qt::Key_H)}, Command::History}}},
+      {"mnuhelp",
+       QStringLiteral("&?"),
+       {{"mnuhelphelp", QStringLiteral("&Hilfe"), {}, Command::Help},
+        {"mnustripline1", {}, {}, std::nullopt},
+        {"mnuinfo", QStringLiteral("&Info"), {}, Command::Info}}},
   };
+  return menus;
+}
 
-  // Access keys by '&' marks; the captions read as before.
-  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-  edit->setObjectName(QStringLiteral("mnuedit"));
-  undo_ = item(edit, "mnueditundo", QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-               &frmMain::mnueditundo_Click, Outcome::Restored);
-  redo_ = item(edit, "mnueditredo", QStringLiteral("&Wiederholen"), QKeySequence(Qt::CTRL | Qt::Key_Y),
-               &frmMain::mnueditredo_Click, Outcome::Restored);
-  redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  edit->addSeparator()->setObjectName(QStringLiteral("mnustripline0"));
-  item(edit, "mnueditcopy", QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
-       &frmMain::mnueditcopy_Click);
-  item(edit, "mnueditpaste", QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
-       &frmMain::mnueditpaste_Click, Outcome::Put);
-  item(edit, "mnueditpasteduration", QStringLiteral("Als &Dauer einfügen"),
-       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &frmMain::mnueditpasteduration_Click, Outcome::Put);
+}  // namespace
 
-  QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-  view->setObjectName(QStringLiteral("mnuview"));
-  QAction* history = view->addAction(QStringLiteral("&Verlauf"));
-  history->setObjectName(QStringLiteral("mnuviewhistory"));
-  history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-  history->setShortcutContext(Qt::WindowShortcut);
-  connect(history, &QAction::triggered, this, &MainWindow::showHistory);
-
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
-  help->setObjectName(QStringLiteral("mnuhelp"));
-  item(help, "mnuhelphelp", QStringLiteral("&Hilfe"), {}, &frmMain::mnuhelphelp_Click);
-  help->addSeparator()->setObjectName(QStringLiteral("mnustripline1"));
-  item(help, "mnuinfo", QStringLiteral("&Info"), {}, &frmMain::mnuinfo_Click);
+void MainWindow::buildMenus() {
+  for (const MenuSpec& spec : menuTable()) {
+    QMenu* menu = menuBar()->addMenu(spec.caption);
+    menu->setObjectName(QLatin1String(spec.name));
+    for (const MenuItemSpec& item : spec.items) {
+      if (!item.command) {
+        menu->addSeparator()->setObjectName(QLatin1String(item.name));
+        continue;
+      }
+      QAction* a = menu->addAction(item.caption);
+      a->setObjectName(QLatin1String(item.name));
+      if (!item.keys.isEmpty()) {
+        a->setShortcuts(item.keys);
+        a->setShortcutContext(Qt::WindowShortcut);  // from any focus in this window, never in another
+      }
+      const Command command = *item.command;
+      connect(a, &QAction::triggered, this, [this, command] { say(logic_.run(command)); });
+      if (command == Command::Undo) undo_ = a;
+      if (command == Command::Redo) redo_ = a;
+    }
+  }
 
   // Desktop conventions: F10 opens the menu bar, Ctrl+Q closes the window as
   // its close button does.
@@ -125,6 +151,70 @@ void MainWindow::buildMenus() {
   windowKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 }
 
+// One widget of the layout table, drawn as its kind is.
+QWidget* MainWindow::createControl(const ControlSpec& row, QWidget* container) {
+  const QString caption = utf8(row.caption);
+  switch (row.kind) {
+    case Kind::Frame:
+      return new CaptionFrame(caption, container);
+    case Kind::Field: {
+      auto* field = new FieldLabel(caption, container);
+      field->setTextFormat(Qt::PlainText);
+      field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      field->setIndent(4);
+      return field;
+    }
+    case Kind::Caption: {
+      auto* label = new QLabel(caption, container);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      return label;
+    }
+    case Kind::Panel: {
+      auto* panel = new QLabel(caption, container);
+      panel->setTextFormat(Qt::PlainText);
+      panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+      panel->setLineWidth(1);
+      panel->setAlignment(Qt::AlignCenter);
+      return panel;
+    }
+    case Kind::Indicator: {
+      auto* indicator = new IndicatorLabel(caption, container);
+      indicator->setTextFormat(Qt::PlainText);
+      indicator->setAlignment(Qt::AlignCenter);
+      if (!row.start) indicator->hide();
+      return indicator;
+    }
+    case Kind::Button:
+    case Kind::Graphical: {
+      auto* button = new QPushButton(caption, container);
+      QFont keypadFont = font();
+      keypadFont.setBold(true);
+      button->setFont(keypadFont);
+      button->setAutoDefault(false);
+      button->setEnabled(row.start);
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+// Spoken names: a field is announced by its caption label, which labels it
+// (the view names the fields), a button by its caption.
+void MainWindow::nameControls(const QHash<QString, QWidget*>& byName) {
+  for (const ControlSpec& row : mainLayout()) {
+    QWidget* w = byName.value(utf8(row.name));
+    if (row.spokenAs.empty()) {
+      if (row.kind == Kind::Button || row.kind == Kind::Graphical) w->setAccessibleName(utf8(row.caption));
+    } else if (auto* label = qobject_cast<QLabel*>(byName.value(utf8(row.spokenAs)))) {
+      label->setBuddy(w);
+    } else if (row.kind != Kind::Indicator) {
+      w->setAccessibleName(utf8(row.spokenAs));
+    }
+  }
+  view_.nameFields();
+}
+
 void MainWindow::buildLayout() {
   auto* client = new ClientArea(this);
   client->setObjectName(QStringLiteral("client"));
@@ -136,78 +226,17 @@ void MainWindow::buildLayout() {
   client->setAccessibleName(windowTitle());  // a screen reader names where the focus starts
   client->setFocus(Qt::OtherFocusReason);
 
-  QFont keypadFont = font();
-  keypadFont.setBold(true);
-
   QHash<QString, QWidget*> byName;
   for (const ControlSpec& row : mainLayout()) {
-    QWidget* container = row.container.empty() ? client : byName.value(utf8(row.container));
-    const QString caption = utf8(row.caption);
-    QWidget* w = nullptr;
-    switch (row.kind) {
-      case Kind::Frame:
-        w = new CaptionFrame(caption, container);
-        break;
-      case Kind::Field:
-      case Kind::Caption:
-      case Kind::Panel:
-      case Kind::Indicator: {
-        QLabel* label = row.kind == Kind::Indicator ? new IndicatorLabel(caption, container)
-                        : row.kind == Kind::Field   ? new FieldLabel(caption, container)
-                                                    : new QLabel(caption, container);
-        label->setTextFormat(Qt::PlainText);
-        if (row.kind == Kind::Panel) {
-          label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-          label->setLineWidth(1);
-        }
-        if (row.kind == Kind::Field) {
-          label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-          label->setIndent(4);
-        } else if (row.kind == Kind::Caption) {
-          label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        } else {
-          label->setAlignment(Qt::AlignCenter);
-        }
-        w = label;
-        break;
-      }
-      case Kind::Button:
-      case Kind::Graphical: {
-        auto* button = new QPushButton(caption, container);
-        button->setFont(keypadFont);
-        button->setAutoDefault(false);
-        w = button;
-        break;
-      }
-    }
+    QWidget* w = createControl(row, row.container.empty() ? client : byName.value(utf8(row.container)));
     const QString name = utf8(row.name);
     w->setObjectName(name);
     w->setGeometry(px(row.left), px(row.top), px(row.width), px(row.height));
     if (!row.toolTip.empty()) w->setToolTip(utf8(row.toolTip));
-    if (row.kind == Kind::Button || row.kind == Kind::Graphical) w->setEnabled(row.start);
-    if (row.kind == Kind::Indicator && !row.start) w->hide();
     byName.insert(name, w);
-
     if (const auto c = ctlByName(row.name)) view_.add(*c, w, row.kind, row.backColor);
   }
-
-  // Spoken names: a field is announced by its caption label, which labels it,
-  // a button by its caption.
-  for (const ControlSpec& row : mainLayout()) {
-    QWidget* w = byName.value(utf8(row.name));
-    const auto c = ctlByName(row.name);
-    if (row.spokenAs.empty()) {
-      if (row.kind == Kind::Button || row.kind == Kind::Graphical) w->setAccessibleName(utf8(row.caption));
-    } else if (auto* label = qobject_cast<QLabel*>(byName.value(utf8(row.spokenAs)))) {
-      label->setBuddy(w);
-      if (c) view_.setSpokenAs(*c, label->text());
-    } else if (row.kind == Kind::Indicator) {
-      if (c) view_.setSpokenAs(*c, utf8(row.spokenAs));
-    } else {
-      w->setAccessibleName(utf8(row.spokenAs));
-    }
-  }
-  view_.nameFields();
+  nameControls(byName);
 
   auto* back = static_cast<QPushButton*>(control(Ctl::btnBack));
   back->setIcon(backArrowIcon());
@@ -215,15 +244,10 @@ void MainWindow::buildLayout() {
   static_cast<QPushButton*>(control(Ctl::btnSum))->setDefault(true);
 
   for (std::size_t i = 0; i < kCtlCount; ++i) {
-    auto* button = qobject_cast<QPushButton*>(control(static_cast<Ctl>(i)));
-    if (button)
-      connect(button, &QPushButton::clicked, this, [this, i] {
-        operate([&] {
-          logic_.click(static_cast<Ctl>(i));
-          return outcomeOfClick(static_cast<Ctl>(i));
-        });
-      });
-    view_.paintBackColor(static_cast<Ctl>(i));
+    const auto c = static_cast<Ctl>(i);
+    if (auto* button = qobject_cast<QPushButton*>(control(c)))
+      connect(button, &QPushButton::clicked, this, [this, c] { say(logic_.click(c)); });
+    view_.paintBackColor(c);
   }
 }
 
@@ -233,15 +257,8 @@ void MainWindow::recorded() {
   if (history_) history_->refresh();
 }
 
-void MainWindow::operate(const std::function<std::optional<Outcome>()>& run) {
-  if (!QAccessible::isActive()) {
-    run();
-    return;
-  }
-  const WarningWatch watch;
-  const WindowState before = logic_.state();
-  const std::optional<Outcome> outcome = run();
-  if (outcome && !watch.warned()) announce(*this, spokenOutcome(*outcome, before, logic_.state()));
+void MainWindow::say(const std::optional<Outcome>& outcome) {
+  if (outcome && !outcome->spoken.empty()) announce(*this, toQString(outcome->spoken));
 }
 
 void MainWindow::showHistory() {
@@ -265,8 +282,7 @@ bool MainWindow::event(QEvent* e) {
     if (!startSpoken_) {
       startSpoken_ = true;
       QMetaObject::invokeMethod(
-          this, [this] { announce(*this, spokenOutcome(Outcome::Start, logic_.state(), logic_.state())); },
-          Qt::QueuedConnection);
+          this, [this] { say(logic_.startOutcome()); }, Qt::QueuedConnection);
     }
   }
   if (e->type() == QEvent::WindowDeactivate) shiftTap_.reset();
@@ -357,11 +373,8 @@ bool MainWindow::previewKey(QKeyEvent& key) {
   if (key.key() == Qt::Key_Shift) {
     if (!key.isAutoRepeat()) shiftTap_ = vk;
   } else if (vk.code != 0) {
-    operate([&] {
-      std::int16_t code = vk.code;
-      logic_.Form_KeyDown(code, vk.shift);
-      return outcomeOfKey(code);  // none when the key filter swallowed it
-    });
+    std::int16_t code = vk.code;
+    say(logic_.Form_KeyDown(code, vk.shift));  // none when the key filter swallowed it
   }
   // Handled here whatever the logic did with it, and keys outside the table
   // too: the filter sees the event again at each receiver it would propagate
@@ -374,7 +387,7 @@ bool MainWindow::previewKeyRelease(const QKeyEvent& key) {
   std::int16_t code = shiftTap_->code;
   const std::int16_t shift = shiftTap_->shift;
   shiftTap_.reset();
-  logic_.Form_KeyDown(code, shift);
+  say(logic_.Form_KeyDown(code, shift));
   return true;
 }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt main window: builds itself from the layout table, hands its widgets
-// to the view operations and routes clicks, menu items and previewed keys to
-// the logic.
+// to the view operations and hands clicks, menu items and previewed keys to
+// the logic as commands; what a command did comes back as words for a screen
+// reader.
+#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -10,8 +12,9 @@
 
 #include "calculator/frmMain.h"
 #include "shell/keys/keymap.h"
-#include "shell/window/accessibility.h"
+#include "shell/window/layout.h"
 #include "shell/window/menugrab.h"
+#include "shell/window/services.h"
 #include "shell/window/viewadapter.h"
 
 class QAction;
@@ -51,17 +54,20 @@ class MainWindow final : public QMainWindow {
 
  private:
   void buildLayout();
+  QWidget* createControl(const ControlSpec& row, QWidget* container);
+  void nameControls(const QHash<QString, QWidget*>& byName);
   void buildMenus();
   bool menusHaveTheKeys(const QWidget* receiver) const;
   bool previewKey(QKeyEvent& key);
   bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();
-  // Runs one operation and tells a screen reader the outcome `run` names.
-  void operate(const std::function<std::optional<Outcome>()>& run);
+  // Tells a screen reader the words for what a command did, if any.
+  void say(const std::optional<Outcome>& outcome);
   void recorded();
   void placeOnScreen();
 
   ViewAdapter view_;
+  DesktopServices services_;
   frmMain logic_;
   std::unique_ptr<KeymapLookup> keymap_;  // reads nothing before the first key that needs it
   // A press of Shift, handed to the logic once it is released with no other

@@ -2,33 +2,17 @@
 #include "shell/window/viewadapter.h"
 
 #include <QAccessible>
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "shell/help/help_launcher.h"
-#include "shell/info/frminfo.h"
-#include "shell/window/clipboardreader.h"
+#include "calculator/spoken.h"
 #include "shell/window/fieldlabel.h"
+#include "shell/window/qtext.h"
 #include "shell/window/systemcolors.h"
 
 namespace tivaro::shell {
-namespace {
-
-QString toQString(TextView t) { return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())); }
-Text toText(const QString& s) { return s.toStdU16String(); }
-
-bool isIndicator(Ctl c) {
-  return static_cast<std::size_t>(c) >= static_cast<std::size_t>(Ctl::lblASecond) &&
-         static_cast<std::size_t>(c) <= static_cast<std::size_t>(Ctl::lblAyear);
-}
-
-}  // namespace
 
 void ViewAdapter::add(Ctl c, QWidget* widget, Kind kind, Color backColor) {
   controls_[index(c)] = widget;
@@ -37,13 +21,9 @@ void ViewAdapter::add(Ctl c, QWidget* widget, Kind kind, Color backColor) {
   drawn_[index(c)] = backColor;
 }
 
-void ViewAdapter::setSpokenAs(Ctl c, const QString& spoken) { spoken_[index(c)] = spoken; }
-
 void ViewAdapter::nameFields() {
   for (Ctl f : kFields) {
-    QString name = spoken_[index(f)];
-    if (f == Ctl::lblInputDecimal && state_ && state_->indicator)
-      name += QStringLiteral(", ") + spoken_[index(indicatorOf(*state_->indicator))];
+    const QString name = toQString(spokenFieldName(f, unitShown_));
     QWidget* w = control(f);
     if (w->accessibleName() == name) continue;
     w->setAccessibleName(name);
@@ -72,7 +52,7 @@ void ViewAdapter::paintBackColor(Ctl c) {
   w->setPalette(pal);
   if (auto* field = qobject_cast<FieldLabel*>(w)) {
     const bool wasInput = field->isInput();
-    field->setInput(state_ && state_->inputField() == c);
+    field->setInput(input_ == c);
     if (field->isInput() != wasInput) {
       QAccessible::State selected;
       selected.selected = true;
@@ -92,12 +72,6 @@ void ViewAdapter::paintChangedBackColors() {
     if (drawn_[i] != colors_[i]) paintBackColor(static_cast<Ctl>(i));
 }
 
-Text ViewAdapter::Caption(Ctl c) const {
-  if (const auto* label = qobject_cast<const QLabel*>(control(c))) return toText(label->text());
-  if (const auto* button = qobject_cast<const QPushButton*>(control(c))) return toText(button->text());
-  return {};
-}
-
 void ViewAdapter::setCaption(Ctl c, TextView text) {
   if (auto* label = qobject_cast<QLabel*>(control(c))) {
     const QString old = label->text();
@@ -111,8 +85,6 @@ void ViewAdapter::setCaption(Ctl c, TextView text) {
   }
 }
 
-Color ViewAdapter::BackColor(Ctl c) const { return colors_[index(c)]; }
-
 void ViewAdapter::setBackColor(Ctl c, Color color) {
   colors_[index(c)] = color;
   // Every setPalette mints a palette with a new cache key, and the style keeps
@@ -123,13 +95,8 @@ void ViewAdapter::setBackColor(Ctl c, Color color) {
       &window_, [this] { paintChangedBackColors(); }, Qt::QueuedConnection);
 }
 
-Bool16 ViewAdapter::Visible(Ctl c) const { return toBool16(!control(c)->isHidden()); }
-void ViewAdapter::setVisible(Ctl c, Bool16 visible) {
-  control(c)->setVisible(visible != kFalse);
-  if (isIndicator(c)) nameFields();
-}
+void ViewAdapter::setVisible(Ctl c, Bool16 visible) { control(c)->setVisible(visible != kFalse); }
 
-Bool16 ViewAdapter::Enabled(Ctl c) const { return toBool16(control(c)->isEnabled()); }
 void ViewAdapter::setEnabled(Ctl c, Bool16 enabled) {
   QWidget* w = control(c);
   const bool hadFocus = window_.focusWidget() == w;
@@ -141,24 +108,18 @@ void ViewAdapter::setEnabled(Ctl c, Bool16 enabled) {
 
 void ViewAdapter::SetFocus(Ctl c) { control(c)->setFocus(Qt::OtherFocusReason); }
 
+// Drawn with the colours, once the event that set them is done.
+void ViewAdapter::setInputField(Ctl field) { input_ = field; }
+
+void ViewAdapter::setUnitShown(std::optional<UnitId> unit) {
+  unitShown_ = unit;
+  nameFields();
+}
+
 void ViewAdapter::MsgBox(TextView text, TextView title) {
   QMessageBox box(QMessageBox::Critical, toQString(title), toQString(text), QMessageBox::Ok, &window_);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
-
-void ViewAdapter::ClipboardClear() { QGuiApplication::clipboard()->clear(); }
-void ViewAdapter::ClipboardSetText(TextView text) { QGuiApplication::clipboard()->setText(toQString(text)); }
-Text ViewAdapter::ClipboardGetText() {
-  const ClipboardText read = readClipboardText();
-  clipboardAnswered_ = toBool16(read.answered);
-  return toText(read.text);
-}
-
-Text ViewAdapter::AppPath() const { return toText(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath()); }
-
-void ViewAdapter::ShowInfoModal() { showInfoModal(); }
-
-void ViewAdapter::ShowHelp(TextView chmPath, TextView topic) { showHelp(toQString(chmPath), toQString(topic)); }
 
 }  // namespace tivaro::shell

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "calculation_cases.h"
+#include "form_probe.h"
 #include "memory_view.h"
 #include "time/durationtext.h"
 
@@ -20,7 +21,7 @@ namespace {
 
 struct Calculator {
   MemoryView view;
-  frmMain form{view};
+  frmMain form{view, view};
   Calculator() { form.Activate(); }
 
   // Steps as the shared cases write them (calculation_cases.h), plus "copy"
@@ -172,8 +173,8 @@ TEST(Start, IsTheInitialDisplayWithTheDecimalSecondsPattern) {
   EXPECT_EQ(c.inputField(), Ctl::lblInputDecimal);
   EXPECT_EQ(c.disabledButtons(), "btnDoublepoint btnDecimalpoint ");
   EXPECT_EQ(c.timeFields(), "0|0|0|0|00:00:00");
-  EXPECT_TRUE(c.form.hasCaculate());
-  EXPECT_FALSE(c.form.hasHelp());
+  EXPECT_TRUE(FormProbe::hasCaculate(c.form));
+  EXPECT_FALSE(FormProbe::hasHelp(c.form));
 }
 
 TEST(Entry, DigitAndCommaFlashAndMoveTheFocusToSum) {
@@ -432,10 +433,10 @@ TEST(Help, MenuAndF1MakeTheSameCall) {
   EXPECT_EQ(c.view.helpCalls[0], c.view.helpCalls[1]);
   EXPECT_EQ(c.view.helpCalls[0].first, u"/opt/tivaro/Tivaro.chm");
   EXPECT_EQ(c.view.helpCalls[0].second, u"");
-  EXPECT_TRUE(c.form.hasHelp());
+  EXPECT_TRUE(FormProbe::hasHelp(c.form));
   c.form.Unload();
-  EXPECT_FALSE(c.form.hasHelp());
-  EXPECT_FALSE(c.form.hasCaculate());
+  EXPECT_FALSE(FormProbe::hasHelp(c.form));
+  EXPECT_FALSE(FormProbe::hasCaculate(c.form));
 }
 
 TEST(Clipboard, PasteChecksTheTextForTheField) {

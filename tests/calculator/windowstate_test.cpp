@@ -15,7 +15,7 @@ namespace {
 
 struct Window {
   MemoryView view;
-  frmMain form{view};
+  frmMain form{view, view};
   Window() { form.Activate(); }
   bool showsState() const { return view.d == displayOf(form.state()); }
 };

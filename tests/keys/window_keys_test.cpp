@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "form_probe.h"
 #include "qt_test_main.h"
 #include "shell/window/historywindow.h"
 #include "shell/window/mainwindow.h"
@@ -146,7 +147,7 @@ void type(MainWindow& w, const QString& words) {
   }
 }
 
-QString text(MainWindow& w, Ctl c) { return QString::fromStdU16String(w.view().Caption(c)); }
+QString text(MainWindow& w, Ctl c) { return QString::fromStdU16String(ViewAdapterProbe::Caption(w.view(), c)); }
 
 // "input field, unit, decimal|years|months|weeks|days|hh:mm:ss".
 QString display(MainWindow& w) {
@@ -445,18 +446,18 @@ void WindowKeysTest::lateMenuGrab() {
 void WindowKeysTest::ctrlQClosesTheWindow() {
   MessageBoxCatcher boxes;  // a viewer that cannot find its file may say so
   type(*w, "F1");
-  QVERIFY(w->logic().hasHelp());
+  QVERIFY(tivaro::FormProbe::hasHelp(w->logic()));
   shortcut(*w, Qt::Key_Q);
   QVERIFY(!w->isVisible());
-  QVERIFY(!w->logic().hasHelp());  // unloaded, as by the close button
+  QVERIFY(!tivaro::FormProbe::hasHelp(w->logic()));  // unloaded, as by the close button
 }
 
 void WindowKeysTest::f1OpensTheHelp() {
   const QString before = snapshot(*w);
-  QVERIFY(!w->logic().hasHelp());
+  QVERIFY(!tivaro::FormProbe::hasHelp(w->logic()));
   MessageBoxCatcher boxes;  // a viewer that cannot find its file may say so
   type(*w, "F1");
-  QVERIFY(w->logic().hasHelp());
+  QVERIFY(tivaro::FormProbe::hasHelp(w->logic()));
   QCOMPARE(snapshot(*w), before);
 }
 
@@ -534,7 +535,7 @@ void WindowKeysTest::paste() {
   type(*w, keys);
   const QString field = inputField(*w);
   const Ctl input = *tivaro::ctlByName(field.toStdString());
-  const Text old = w->view().Caption(input);
+  const Text old = ViewAdapterProbe::Caption(w->view(), input);
   const QString before = snapshot(*w);
 
   QGuiApplication::clipboard()->setText(clip);

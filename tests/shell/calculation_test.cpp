@@ -41,11 +41,13 @@ class CalculationTest : public QObject {
     MessageBoxCatcher boxes;
     run(*w, r.steps);
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(QString::fromStdU16String(w->view().Caption(Ctl::lblInputDecimal)), QString::fromUtf8(r.decimal));
+    QCOMPARE(QString::fromStdU16String(ViewAdapterProbe::Caption(w->view(), Ctl::lblInputDecimal)),
+             QString::fromUtf8(r.decimal));
     if (r.time) QCOMPARE(fieldTexts(*w).section('|', 1), QString::fromUtf8(r.time));
     if (r.unit) {
       QCOMPARE(w->logic().strUniton, fromUtf8(r.unit));
-      QCOMPARE(visibleIndicators(*w), QString::fromStdU16String(w->view().Caption(indicatorOf(r.unit))));
+      QCOMPARE(visibleIndicators(*w),
+               QString::fromStdU16String(ViewAdapterProbe::Caption(w->view(), indicatorOf(r.unit))));
     }
     if (r.field) QCOMPARE(inputField(*w), QString::fromUtf8(r.field));
     if (r.disabled) QCOMPARE(disabledButtons(*w), QString::fromUtf8(r.disabled));
@@ -55,19 +57,21 @@ class CalculationTest : public QObject {
 
   void panelFollowsTheDecimalField() {
     run(*w, "Einheit*2 1,5 Tab");
-    for (Ctl c : {Ctl::lblUnit, Ctl::lblAhour, Ctl::lblASecond}) QCOMPARE(w->view().BackColor(c), kButtonFace);
+    for (Ctl c : {Ctl::lblUnit, Ctl::lblAhour, Ctl::lblASecond})
+      QCOMPARE(ViewAdapterProbe::BackColor(w->view(), c), kButtonFace);
     run(*w, "Tab*5");
-    for (Ctl c : {Ctl::lblUnit, Ctl::lblAhour, Ctl::lblASecond}) QCOMPARE(w->view().BackColor(c), kWindowBackground);
+    for (Ctl c : {Ctl::lblUnit, Ctl::lblAhour, Ctl::lblASecond})
+      QCOMPARE(ViewAdapterProbe::BackColor(w->view(), c), kWindowBackground);
   }
 
   void negativeResult() {
     run(*w, "20 - 50 =");
-    QCOMPARE(w->view().Caption(Ctl::lblInputDecimal), Text(kNegativeTime));
+    QCOMPARE(ViewAdapterProbe::Caption(w->view(), Ctl::lblInputDecimal), Text(kNegativeTime));
     QCOMPARE(disabledButtons(*w), kLockedAll);
     QCOMPARE(w->logic().state().strOperator(), Text(kOperatorMinus));
     // The back button leaves the text whole, the keypad stays locked; "CE" is the way back.
     run(*w, "<");
-    QCOMPARE(w->view().Caption(Ctl::lblInputDecimal), Text(kNegativeTime));
+    QCOMPARE(ViewAdapterProbe::Caption(w->view(), Ctl::lblInputDecimal), Text(kNegativeTime));
     QCOMPARE(disabledButtons(*w), kLockedAll);
     run(*w, "CE");
     QCOMPARE(fieldTexts(*w), QString("0|0|0|0|0|00:00:00"));
@@ -126,7 +130,7 @@ class CalculationTest : public QObject {
     QCOMPARE(snapshot(*w), before);
     QCOMPARE(boxes.seen.size(), std::size_t(0));
     for (Ctl c : kFields) {
-      const QString t = QString::fromStdU16String(w->view().Caption(c)).toLower();
+      const QString t = QString::fromStdU16String(ViewAdapterProbe::Caption(w->view(), c)).toLower();
       QVERIFY2(!t.contains("inf") && !t.contains("nan"), qPrintable(t));
     }
   }

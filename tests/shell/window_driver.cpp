@@ -10,6 +10,16 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace tivaro::shell {
+
+Text ViewAdapterProbe::Caption(const ViewAdapter& v, Ctl c) {
+  if (const auto* label = qobject_cast<const QLabel*>(v.control(c))) return label->text().toStdU16String();
+  if (const auto* button = qobject_cast<const QPushButton*>(v.control(c))) return button->text().toStdU16String();
+  return {};
+}
+
+}  // namespace tivaro::shell
+
 namespace tivaro::testing {
 namespace {
 
@@ -120,14 +130,14 @@ void run(MainWindow& w, const QString& steps) {
 
 QString fieldTexts(MainWindow& w) {
   QStringList out;
-  for (Ctl c : kFields) out << QString::fromStdU16String(w.view().Caption(c));
+  for (Ctl c : kFields) out << QString::fromStdU16String(ViewAdapterProbe::Caption(w.view(), c));
   return out.join('|');
 }
 
 QString inputField(MainWindow& w) {
   QStringList hits;
   for (Ctl c : kFields)
-    if (w.view().BackColor(c) == kWindowBackground)
+    if (ViewAdapterProbe::BackColor(w.view(), c) == kWindowBackground)
       hits << QString::fromUtf8(ctlName(c).data(), static_cast<qsizetype>(ctlName(c).size()));
   return hits.size() == 1 ? hits.front() : QString();
 }
@@ -136,7 +146,7 @@ QString visibleIndicators(MainWindow& w) {
   QStringList out;
   // In the order the panel shows them, year first.
   for (auto c = kIndicators.rbegin(); c != kIndicators.rend(); ++c)
-    if (w.control(*c)->isVisible()) out << QString::fromStdU16String(w.view().Caption(*c));
+    if (w.control(*c)->isVisible()) out << QString::fromStdU16String(ViewAdapterProbe::Caption(w.view(), *c));
   return out.join(' ');
 }
 
@@ -157,8 +167,9 @@ QString differencesFromState(MainWindow& w) {
     const Ctl c = Ctl(i);
     QWidget* widget = w.control(c);
     const bool field = i < kFields.size();
-    if ((field && w.view().Caption(c) != s.text(c)) || w.view().BackColor(c) != s.backColor(c) ||
-        widget->isEnabled() != (s.enabled(c) == kTrue) || widget->isHidden() == (s.visible(c) == kTrue))
+    if ((field && ViewAdapterProbe::Caption(w.view(), c) != s.text(c)) ||
+        ViewAdapterProbe::BackColor(w.view(), c) != s.backColor(c) || widget->isEnabled() != (s.enabled(c) == kTrue) ||
+        widget->isHidden() == (s.visible(c) == kTrue))
       out << widget->objectName();
   }
   return out.join('\n');
@@ -170,7 +181,8 @@ QString snapshot(MainWindow& w) {
     const Ctl c = Ctl(i);
     QWidget* widget = w.control(c);
     out << QString("%1 '%2' back=%3 enabled=%4 visible=%5")
-               .arg(widget->objectName(), QString::fromStdU16String(w.view().Caption(c)), code(w.view().BackColor(c)))
+               .arg(widget->objectName(), QString::fromStdU16String(ViewAdapterProbe::Caption(w.view(), c)),
+                    code(ViewAdapterProbe::BackColor(w.view(), c)))
                .arg(widget->isEnabled())
                .arg(!widget->isHidden());
   }

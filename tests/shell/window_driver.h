@@ -11,9 +11,20 @@
 class QPushButton;
 class QLabel;
 
+namespace tivaro::shell {
+
+// What the view operations gave the widgets, read back.
+struct ViewAdapterProbe {
+  static Text Caption(const ViewAdapter& v, Ctl c);
+  static Color BackColor(const ViewAdapter& v, Ctl c) { return v.colors_[ViewAdapter::index(c)]; }
+};
+
+}  // namespace tivaro::shell
+
 namespace tivaro::testing {
 
 using shell::MainWindow;
+using shell::ViewAdapterProbe;
 
 // A shown window, activated once (as on opening).
 std::unique_ptr<MainWindow> openWindow();

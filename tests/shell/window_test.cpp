@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "form_probe.h"
 #include "qt_test_main.h"
 #include "shell/window/layout.h"
 #include "window_driver.h"
@@ -67,10 +68,10 @@ class WindowTest : public QObject {
     QCOMPARE(visibleIndicators(*w), QString("Sekunde"));
     QCOMPARE(disabledButtons(*w), QString(": ,"));
     QCOMPARE(w->logic().strUniton, Text(u"ss"));
-    QCOMPARE(w->view().BackColor(Ctl::lblUnit), kWindowBackground);
-    for (Ctl c : kIndicators) QCOMPARE(w->view().BackColor(c), kWindowBackground);
+    QCOMPARE(ViewAdapterProbe::BackColor(w->view(), Ctl::lblUnit), kWindowBackground);
+    for (Ctl c : kIndicators) QCOMPARE(ViewAdapterProbe::BackColor(w->view(), c), kWindowBackground);
     for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays, Ctl::lblHhmmss})
-      QCOMPARE(w->view().BackColor(c), kButtonFace);
+      QCOMPARE(ViewAdapterProbe::BackColor(w->view(), c), kButtonFace);
     // Highlight and plain colour as the theme draws them.
     QCOMPARE(drawnBack(w->control(Ctl::lblInputDecimal)), w->palette().color(QPalette::Base));
     QCOMPARE(drawnBack(w->control(Ctl::lblUnit)), w->palette().color(QPalette::Base));
@@ -115,7 +116,8 @@ class WindowTest : public QObject {
   void entryFocusAndPressFlash() {
     run(*w, "Einheit 1 ,");
     QCOMPARE(QApplication::focusWidget(), w->control(Ctl::btnSum));
-    for (Ctl c : {Ctl::btnLetter1, Ctl::btnDecimalpoint}) QCOMPARE(w->view().BackColor(c), kButtonFace);
+    for (Ctl c : {Ctl::btnLetter1, Ctl::btnDecimalpoint})
+      QCOMPARE(ViewAdapterProbe::BackColor(w->view(), c), kButtonFace);
     // Enter now runs "=": "1," minutes read as 1 and shown again.
     run(*w, "key:Enter");
     QCOMPARE(fieldTexts(*w), QString("1|0|0|0|0|00:01:00"));
@@ -485,7 +487,7 @@ class WindowTest : public QObject {
     QFETCH(int, textRole);
     const Ctl c = *ctlByName(name.toStdString());
     w->view().setBackColor(c, code);
-    QCOMPARE(w->view().BackColor(c), Color(code));
+    QCOMPARE(ViewAdapterProbe::BackColor(w->view(), c), Color(code));
     QWidget* widget = w->control(c);
     const QPalette theme = w->palette();
     if (backRole < 0) {
@@ -501,7 +503,7 @@ class WindowTest : public QObject {
     QPushButton* comma = button(*w, "btnDecimalpoint");
     const QPalette before = comma->palette();
     w->view().setBackColor(Ctl::btnDecimalpoint, k3DDarkShadow);
-    QCOMPARE(w->view().BackColor(Ctl::btnDecimalpoint), k3DDarkShadow);
+    QCOMPARE(ViewAdapterProbe::BackColor(w->view(), Ctl::btnDecimalpoint), k3DDarkShadow);
     QVERIFY(comma->palette() == before);
     QVERIFY(!comma->autoFillBackground());
   }
@@ -601,21 +603,21 @@ class WindowTest : public QObject {
     run(*w, "Einheit 1,5 key:Ctrl+C");
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,5"));
     QGuiApplication::clipboard()->clear();
-    QCOMPARE(w->view().ClipboardGetText(), Text());
+    QCOMPARE(shell::DesktopServices([] {}).ClipboardGetText().text, Text());
   }
 
   void appPath() {
-    const QString path = QString::fromStdU16String(w->view().AppPath());
+    const QString path = QString::fromStdU16String(shell::DesktopServices([] {}).AppPath());
     QCOMPARE(path, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
     QVERIFY(!path.endsWith('/'));
   }
 
   void closeUnloads() {
     run(*w, "90 Einheit");
-    QVERIFY(w->logic().hasCaculate());
+    QVERIFY(FormProbe::hasCaculate(w->logic()));
     QVERIFY(w->close());
-    QVERIFY(!w->logic().hasCaculate());
-    QVERIFY(!w->logic().hasHelp());
+    QVERIFY(!FormProbe::hasCaculate(w->logic()));
+    QVERIFY(!FormProbe::hasHelp(w->logic()));
   }
 };
 

@@ -34,7 +34,7 @@ const Display& startDisplay();
 // What a window started from the layout shows once it has rendered `s`.
 Display displayOf(const WindowState& s);
 
-class MemoryView : public View {
+class MemoryView : public View, public Services {
  public:
   MemoryView() : d(startDisplay()) {}
 
@@ -61,14 +61,19 @@ class MemoryView : public View {
   }
   // A toolkit refuses the focus on a disabled button; the logic must not ask.
   void SetFocus(Ctl c) override;
+  void setInputField(Ctl field) override { input = field; }
+  void setUnitShown(std::optional<UnitId> u) override { unitShown = u; }
   void MsgBox(TextView text, TextView title) override { messages.push_back({Text(text), Text(title)}); }
   void ClipboardClear() override { clipboard.clear(); }
   void ClipboardSetText(TextView t) override { clipboard = Text(t); }
-  Text ClipboardGetText() override { return clipboard; }
-  Bool16 ClipboardAnswered() const override { return clipboardAnswered; }
+  ClipboardContent ClipboardGetText() override {
+    if (clipboardAnswered != kTrue) return {Text(), false};
+    return {clipboard, true};
+  }
   Text AppPath() const override { return appPath; }
   void ShowInfoModal() override { ++infoShown; }
   void ShowHelp(TextView path, TextView topic) override { helpCalls.emplace_back(Text(path), Text(topic)); }
+  void ShowHistory() override { ++historyShown; }
 
   // Forgets what the operations so far wrote and said.
   void beginStep() {
@@ -85,11 +90,14 @@ class MemoryView : public View {
   Bool16 clipboardAnswered = kTrue;  // kFalse: its owner never hands the text over
   Text appPath = u"/opt/tivaro";
   std::optional<Ctl> focus;
+  Ctl input = Ctl::lblInputDecimal;  // as render last told it
+  std::optional<UnitId> unitShown = UnitId::Second;
   std::bitset<kCtlCount> written;  // captions set since beginStep
   std::vector<Ctl> writes;         // the same, in order
   std::vector<std::pair<Ctl, Color>> colorWrites;
   std::vector<Message> messages;
   int infoShown = 0;
+  int historyShown = 0;
   std::vector<std::pair<Text, Text>> helpCalls;
 };
 
