@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calculator object of the main window: unit switches, conversions,
-// breakdown, text checks and the three window queries. It keeps no state of
-// its own and works on the one main window's state.
+// breakdown, text checks, and the input field, key lock and unit indicator
+// read from and written to the window's state (windowstate.h), never to the
+// view. It keeps no state of its own.
 #include <cstdint>
 #include <optional>
 
@@ -37,17 +38,17 @@ class caculate {
   // product is not finite.
   std::optional<double> caculateseconds2(const Ctl& coninputfield, const Text& strUniton);
 
-  // Writes the breakdown of `dbltime` into lblDays, lblWeeks, lblMonths,
-  // lblYears, lblHhmmss, in this order.
+  // Sets the count and time fields' texts to the breakdown of `dbltime`.
   void caculateHHmmss(const double& dbltime);
 
-  // Shows the indicator of `strUniton` and hides the others.
+  // Makes the indicator of `strUniton` the one the state shows; none for a
+  // code outside the table.
   void Displaylock(const Text& strUniton);
 
   Bool16 IsTime(const Text& strtime);
 
-  // Enables the lockable buttons, then disables each group whose flag is
-  // exactly True (-1).
+  // Sets the key lock: a group is locked (its buttons disabled) when its
+  // flag is exactly True (-1).
   void Keylock(const Bool16& sDRG, const Bool16& sLetter, const Bool16& scaculate, const Bool16& sdoublepoint,
                const Bool16& sclear, const Bool16& blnSDecimalpoint, const Bool16& stab);
 
@@ -66,7 +67,8 @@ class caculate {
                    p.stab);
   }
 
-  // The input field: the one field in the highlight colour.
+  // The input field, as the state holds it (the view shows it in the
+  // highlight colour, render draws it so).
   void controlControl(std::optional<Ctl>& coninputfield);
 
   // No value when one of the three groups cannot be read.

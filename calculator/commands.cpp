@@ -14,26 +14,13 @@ struct ButtonRow {
 };
 
 constexpr std::array kButtons = std::to_array<ButtonRow>({
-    {Ctl::btnUnit, Command::UnitStep},
-    {Ctl::btnClear, Command::Clear},
-    {Ctl::btnClearext, Command::ClearAll},
-    {Ctl::btnDoublepoint, Command::Colon},
-    {Ctl::btnBack, Command::Back},
-    {Ctl::btnLetter0, Command::Digit0},
-    {Ctl::btnLetter1, Command::Digit1},
-    {Ctl::btnLetter2, Command::Digit2},
-    {Ctl::btnLetter3, Command::Digit3},
-    {Ctl::btnLetter4, Command::Digit4},
-    {Ctl::btnLetter5, Command::Digit5},
-    {Ctl::btnLetter6, Command::Digit6},
-    {Ctl::btnLetter7, Command::Digit7},
-    {Ctl::btnLetter8, Command::Digit8},
-    {Ctl::btnLetter9, Command::Digit9},
-    {Ctl::btnOperat1, Command::Plus},
-    {Ctl::btnOperat2, Command::Minus},
-    {Ctl::btnSum, Command::Result},
-    {Ctl::btnDecimalpoint, Command::Comma},
-    {Ctl::btnTab, Command::FieldStep},
+    {Ctl::btnUnit, Command::UnitStep},      {Ctl::btnClear, Command::Clear},    {Ctl::btnClearext, Command::ClearAll},
+    {Ctl::btnDoublepoint, Command::Colon},  {Ctl::btnBack, Command::Back},      {Ctl::btnLetter0, Command::Digit0},
+    {Ctl::btnLetter1, Command::Digit1},     {Ctl::btnLetter2, Command::Digit2}, {Ctl::btnLetter3, Command::Digit3},
+    {Ctl::btnLetter4, Command::Digit4},     {Ctl::btnLetter5, Command::Digit5}, {Ctl::btnLetter6, Command::Digit6},
+    {Ctl::btnLetter7, Command::Digit7},     {Ctl::btnLetter8, Command::Digit8}, {Ctl::btnLetter9, Command::Digit9},
+    {Ctl::btnOperat1, Command::Plus},       {Ctl::btnOperat2, Command::Minus},  {Ctl::btnSum, Command::Result},
+    {Ctl::btnDecimalpoint, Command::Comma}, {Ctl::btnTab, Command::FieldStep},
 });
 
 // In the order the key table tests them; no code matches two rows.

@@ -25,9 +25,7 @@ enum class Command : std::uint8_t {
 
 inline constexpr std::size_t kCommandCount = static_cast<std::size_t>(Command::Count);
 
-constexpr Command digitCommand(int d) {
-  return static_cast<Command>(static_cast<int>(Command::Digit0) + d);
-}
+constexpr Command digitCommand(int d) { return static_cast<Command>(static_cast<int>(Command::Digit0) + d); }
 // The digit a command enters; nullopt for any other command.
 constexpr std::optional<int> digitOf(Command c) {
   const int d = static_cast<int>(c) - static_cast<int>(Command::Digit0);
@@ -57,7 +55,7 @@ struct Outcome {
 
   Command command = Command::Count;  // Count: not a command (a history take-over)
   Speech speech = Speech::None;
-  bool changed = false;                // the state differs from before
+  bool changed = false;               // the state differs from before
   const char16_t* warning = nullptr;  // the warning box it showed, if any
   Text spoken;                        // what a screen reader is told now; empty: nothing
 };

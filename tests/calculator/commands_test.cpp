@@ -16,10 +16,10 @@ namespace {
 
 TEST(Commands, EveryButtonRunsItsCommand) {
   const std::pair<Ctl, Command> buttons[] = {
-      {Ctl::btnUnit, Command::UnitStep},      {Ctl::btnClear, Command::Clear},       {Ctl::btnClearext, Command::ClearAll},
-      {Ctl::btnDoublepoint, Command::Colon},  {Ctl::btnBack, Command::Back},         {Ctl::btnOperat1, Command::Plus},
-      {Ctl::btnOperat2, Command::Minus},      {Ctl::btnSum, Command::Result},        {Ctl::btnDecimalpoint, Command::Comma},
-      {Ctl::btnTab, Command::FieldStep},      {Ctl::btnLetter0, Command::Digit0},    {Ctl::btnLetter7, Command::Digit7},
+      {Ctl::btnUnit, Command::UnitStep},     {Ctl::btnClear, Command::Clear},    {Ctl::btnClearext, Command::ClearAll},
+      {Ctl::btnDoublepoint, Command::Colon}, {Ctl::btnBack, Command::Back},      {Ctl::btnOperat1, Command::Plus},
+      {Ctl::btnOperat2, Command::Minus},     {Ctl::btnSum, Command::Result},     {Ctl::btnDecimalpoint, Command::Comma},
+      {Ctl::btnTab, Command::FieldStep},     {Ctl::btnLetter0, Command::Digit0}, {Ctl::btnLetter7, Command::Digit7},
       {Ctl::btnLetter9, Command::Digit9},
   };
   for (auto [control, command] : buttons) {

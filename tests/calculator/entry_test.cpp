@@ -87,7 +87,7 @@ TEST(PasteCheck, TextsThatFitAndTextsThatDoNot) {
       {u"24:00:00", Ctl::lblHhmmss, UnitId::Second, PasteVerdict::Refused, nullptr},
       {u"9007199254740991", Ctl::lblInputDecimal, UnitId::Second, PasteVerdict::Fits, u"9007199254740991"},
       {u"9007199254740992", Ctl::lblInputDecimal, UnitId::Second, PasteVerdict::TooLarge, nullptr},
-      {u"300000000", Ctl::lblYears, UnitId::Second, PasteVerdict::TooLarge, nullptr},  // years count as years
+      {u"300000000", Ctl::lblYears, UnitId::Second, PasteVerdict::TooLarge, nullptr},    // years count as years
       {u"9E+307", Ctl::lblInputDecimal, UnitId::Year, PasteVerdict::TooLarge, nullptr},  // overflows in seconds
       {u"1E+308", Ctl::lblInputDecimal, UnitId::Second, PasteVerdict::TooLarge, nullptr},
   };

@@ -42,10 +42,6 @@ struct Calculator {
   }
 
   void step(const std::string& s) {
-    static const std::pair<const char*, Ctl> kButtons[] = {
-        {"Einheit", Ctl::btnUnit}, {"C", Ctl::btnClear},       {"CE", Ctl::btnClearext}, {":", Ctl::btnDoublepoint},
-        {"<", Ctl::btnBack},       {"+", Ctl::btnOperat1},     {"-", Ctl::btnOperat2},   {"=", Ctl::btnSum},
-        {"Tab", Ctl::btnTab},      {",", Ctl::btnDecimalpoint}};
     if (s == "copy") return form.mnueditcopy_Click();
     if (s == "undo") return form.mnueditundo_Click();
     if (s == "redo") return form.mnueditredo_Click();
@@ -61,8 +57,8 @@ struct Calculator {
     }
     if (s.starts_with("key:")) return key(s.substr(4));
     if (s == "Enter") return click(view.focus && view.Enabled(*view.focus) == kTrue ? *view.focus : Ctl::btnSum);
-    for (auto [name, c] : kButtons)
-      if (s == name) return click(c);
+    for (const StepButton& b : stepButtons())
+      if (s == b.word) return click(b.control);
     for (char ch : s) {
       if (ch >= '0' && ch <= '9')
         click(*btnLetter(ch - '0'));

@@ -91,7 +91,8 @@ TEST(SpokenWords, HistoryTakeOverNamesTheField) {
   s.setText(Ctl::lblInputDecimal, u"90");
   EXPECT_EQ(toUtf8(takeOverWords(true, s)), "Übernommen: 90 (Dezimal, Sekunden)");
   s.input = Ctl::lblHhmmss;
-  EXPECT_EQ(toUtf8(takeOverWords(false, s)), "Nicht übernommen: Stunden:Minuten:Sekunden kann diesen Wert nicht aufnehmen");
+  EXPECT_EQ(toUtf8(takeOverWords(false, s)),
+            "Nicht übernommen: Stunden:Minuten:Sekunden kann diesen Wert nicht aufnehmen");
 }
 
 TEST(SpokenWords, FieldNames) {

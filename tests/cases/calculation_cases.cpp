@@ -181,4 +181,12 @@ Ctl indicatorOf(const char* unitCode) {
   return kIndicators[static_cast<std::size_t>(u->id)];
 }
 
+std::span<const StepButton> stepButtons() {
+  static constexpr StepButton kButtons[] = {{"Einheit", Ctl::btnUnit},  {"C", Ctl::btnClear}, {"CE", Ctl::btnClearext},
+                                            {":", Ctl::btnDoublepoint}, {"<", Ctl::btnBack},  {"+", Ctl::btnOperat1},
+                                            {"-", Ctl::btnOperat2},     {"=", Ctl::btnSum},   {"Tab", Ctl::btnTab},
+                                            {",", Ctl::btnDecimalpoint}};
+  return kButtons;
+}
+
 }  // namespace tivaro::testing

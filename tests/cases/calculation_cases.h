@@ -49,4 +49,12 @@ std::span<const NoEffectCase> noEffectCases();
 // The indicator of a unit code.
 Ctl indicatorOf(const char* unitCode);
 
+// The step words that click a named button ("Einheit", "<", "=", ...), the
+// same for every driver; digits, "," and ":" click their buttons one per character.
+struct StepButton {
+  const char* word;
+  Ctl control;
+};
+std::span<const StepButton> stepButtons();
+
 }  // namespace tivaro::testing

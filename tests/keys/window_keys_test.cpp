@@ -89,7 +89,7 @@ const std::vector<Key>& keys() {
         {"-", {{Qt::Key_Minus, kNone, 20, 0x2d, "-"}}},
         {"a", {{Qt::Key_A, kNone, 38, 0x61, "a"}}},  // keysym 0x61 = 97 = keypad 1
         {"Tab", {{Qt::Key_Tab, kNone, 23, 0xff09, "\t"}}},
-        {"BS", {{Qt::Key_Backspace, kNone, 22, 0xff08, "\b"}}},
+        {"Back", {{Qt::Key_Backspace, kNone, 22, 0xff08, "\b"}}},
         {"Del", {{Qt::Key_Delete, kNone, 119, 0xffff, ""}}},
         {"Esc", {{Qt::Key_Escape, kNone, 9, 0xff1b, ""}}},
         {"F1", {{Qt::Key_F1, kNone, 67, 0xffbe, ""}}},
@@ -214,7 +214,7 @@ void WindowKeysTest::keyTable_data() {
   QTest::newRow("seconds: Shift is no colon") << "1 Shift 5" << start + "15|0|0|0|0|00:00:00";
   QTest::newRow("minutes: every comma key") << "F2 1 , 5 KP. KP, Shift+,de"
                                             << "lblInputDecimal mm 1,5,,,|0|0|0|0|00:00:00";
-  QTest::newRow("count field: no comma, no colon") << "Tab 3 , KP. KP, Shift 0 BS 7"
+  QTest::newRow("count field: no comma, no colon") << "Tab 3 , KP. KP, Shift 0 Back 7"
                                                    << "lblYears ss 0|37|0|0|0|00:00:00";
   QTest::newRow("count field: keypad plus, Tab, Enter") << "Tab 2 KP+ Tab 1 Enter"
                                                         << "lblMonths ss 65664000|2|1|0|0|00:00:00";
@@ -251,7 +251,7 @@ void WindowKeysTest::keyTable_data() {
   QTest::newRow("Space on a focused button")
       << "9 0 @btnBack Space @btnClearext Space" << start + "90|0|0|0|0|00:00:00";
   QTest::newRow("NumLock off: keypad Delete") << "5 KPDel" << start + "0|0|0|0|0|00:00:00";
-  QTest::newRow("Backspace") << "1 2 BS" << start + "1|0|0|0|0|00:00:00";
+  QTest::newRow("Backspace") << "1 2 Back" << start + "1|0|0|0|0|00:00:00";
   QTest::newRow("Esc clears everything") << "F2 9 Tab Tab 5 Esc" << start + "0|0|0|0|0|00:00:00";
 }
 

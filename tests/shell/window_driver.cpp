@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "calculation_cases.h"
+
 namespace tivaro::shell {
 
 Text ViewAdapterProbe::Caption(const ViewAdapter& v, Ctl c) {
@@ -22,12 +24,6 @@ Text ViewAdapterProbe::Caption(const ViewAdapter& v, Ctl c) {
 
 namespace tivaro::testing {
 namespace {
-
-const QHash<QString, QString> kNamedButtons = {
-    {"Einheit", "btnUnit"}, {"C", "btnClear"},        {"CE", "btnClearext"}, {":", "btnDoublepoint"},
-    {"<", "btnBack"},       {"+", "btnOperat(1)"},    {"-", "btnOperat(2)"}, {"=", "btnSum"},
-    {"Tab", "btnTab"},      {",", "btnDecimalpoint"},
-};
 
 struct KeySpec {
   Qt::Key key;
@@ -86,7 +82,9 @@ void step(MainWindow& w, const QString& s) {
     paste->trigger();
     return;
   }
-  if (kNamedButtons.contains(s)) return clickButton(w, kNamedButtons.value(s));
+  for (const StepButton& b : stepButtons())
+    if (s == QLatin1String(b.word))
+      return clickButton(w, QString::fromLatin1(ctlName(b.control).data(), qsizetype(ctlName(b.control).size())));
   for (QChar c : s) {
     if (c.isDigit())
       clickButton(w, QString("btnLetter(%1)").arg(c));
