@@ -2,6 +2,7 @@
 #include "frmMain.h"
 
 #include <cmath>
+#include <utility>
 
 #include "entry.h"
 #include "time/breakdown.h"
@@ -65,10 +66,11 @@ void frmMain::Unload() {
 }
 
 void frmMain::btnClearext_Click() {
-  const Step step(*this);
+  const Step step(*this, Recorded::ClearAll);
   state_.dblSeconds = 0;
   state_.dblSeconds1 = 0;
   state_.pending = Operator::None;
+  state_.resultShown = false;
   for (Ctl c : kFields) state_.setText(c, zeroTextOf(c));
   // The highlight back on the decimal field, and with it on the unit panel.
   state_.input = Ctl::lblInputDecimal;
@@ -96,10 +98,21 @@ void frmMain::moveFocusToSum() {
   view_.SetFocus(Ctl::btnSum);
 }
 
+void frmMain::startNewValue() {
+  if (!std::exchange(state_.resultShown, false)) return;
+  // As "+" leaves the fields for the next operand.
+  const Ctl field = inputField();
+  if (isTimeField(field))
+    for (const CountField& f : kCountFields) state_.setText(f.field, kZeroText);
+  state_.setText(field, zeroTextOf(field));
+  state_.setText(Ctl::lblHhmmss, kZeroTime);
+}
+
 void frmMain::btnLetter_Click(std::int16_t Index) {
   const Step step(*this);
   const auto button = btnLetter(Index);
   if (!button || state_.showsNegative()) return;
+  startNewValue();
   const Ctl field = inputField();
   FieldEntry entry(state_.text(field), field);
   if (!entry.appendDigit(Index)) return;
@@ -110,6 +123,7 @@ void frmMain::btnLetter_Click(std::int16_t Index) {
 void frmMain::btnDecimalpoint_Click() {
   const Step step(*this);
   if (state_.showsNegative()) return;
+  startNewValue();
   const Ctl field = inputField();
   FieldEntry entry(state_.text(field), field);
   if (!entry.appendComma()) return;
@@ -241,8 +255,9 @@ void frmMain::btnTab_Click() {
       state_.input = Ctl::lblInputDecimal;
       state_.dblSeconds = *seconds;
       state_.setText(Ctl::lblInputDecimal, *text);
-      // Back in the decimal field the comma is open whatever the unit.
-      calc().Keylock(kDecimalUnitPattern);
+      // Back in the decimal field its unit's pattern holds, as for its keys:
+      // whole seconds take no comma.
+      calc().Keylock(fieldLockPattern(Ctl::lblInputDecimal, state_.strUniton));
       return;
     }
     default:
@@ -325,6 +340,7 @@ void frmMain::btnSum_Click() {
   }
   state_.blnDisplaychange = kFalse;
   calc().caculateHHmmss(state_.dblSeconds1);
+  state_.resultShown = true;
 }
 
 // ---- clipboard --------------------------------------------------------------

@@ -131,6 +131,7 @@ class frmMain {
   double switchUnit(UnitId id, double seconds);
   void pressFlash(Ctl button, auto&& edit);
   void moveFocusToSum();
+  void startNewValue();
   // True when the text went into the input field; a value too large warns.
   bool pasteText(TextView clip);
 

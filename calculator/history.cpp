@@ -61,6 +61,11 @@ std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, co
     case Recorded::Sum:
       if (!(after.dblSeconds1 >= 0)) return {{0, operandText(before), {}}, {0, Text(u"= ") + kNegativeTime, {}}};
       return {{0, operandText(before), {}}, {0, resultText(after), after.dblSeconds1}};
+    case Recorded::ClearAll:
+      // Operands with an operator pending, and no result closing them: without
+      // this line they would read as part of the next calculation's sum.
+      if (before.pending == Operator::None || before.showsNegative()) return {};
+      return {{0, kAbandonedLine, {}}};
   }
   return {};
 }

@@ -15,7 +15,10 @@ namespace tivaro {
 inline constexpr char16_t kResultSeparator[] = u"  |  ";
 
 // The operations that leave lines in the history.
-enum class Recorded { None, Plus, Minus, Sum };
+enum class Recorded { None, Plus, Minus, Sum, ClearAll };
+
+// The line "CE" leaves after the operands of a calculation it abandoned.
+inline constexpr char16_t kAbandonedLine[] = u"CE: Rechnung verworfen";
 
 struct HistoryLine {
   std::uint64_t id = 0;  // rising; undo removes the lines from its step's first id on

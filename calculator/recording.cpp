@@ -30,6 +30,8 @@ frmMain::Step::~Step() {
   form_.render();
   form_.stepChanged_ = form_.state_ != form_.stepBefore_;
   if (!form_.stepChanged_) return;
+  // Whatever changes the window after a result makes it a value like any other.
+  if (form_.stepOp_ != Recorded::Sum) form_.state_.resultShown = false;
   // The history rewinds with undo: a mistake taken back leaves no line, so the
   // list always adds up to what the window shows.
   auto lines = form_.history_.add(historyLines(form_.stepOp_, form_.stepBefore_, form_.state_));

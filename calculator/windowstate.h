@@ -42,6 +42,9 @@ struct WindowState {
   Operator pending = Operator::None;
   Bool16 blnDisplaychange = kFalse;  // a display refresh only: the unit step stops early, the lock stays
   Text strUniton;                    // the decimal field's unit code; empty until the first activation
+  // "=" showed its result and nothing has changed since: the next digit or
+  // comma starts a new value instead of extending the result.
+  bool resultShown = false;
 
   // ---- the display
   Ctl input = Ctl::lblInputDecimal;  // the input field, the one field in the highlight colour

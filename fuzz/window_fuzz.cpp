@@ -284,11 +284,20 @@ class Reference {
 
   void clear() { *this = Reference{}; }
 
+  // After the step: whether it left a result standing.
+  // A step that changed nothing (a refused read) leaves it as it was.
+  void resultStands(bool sumShown, bool unchanged) {
+    if (!unchanged) afterResult = sumShown;
+  }
+
   Ctl input = Ctl::lblInputDecimal;
   UnitId unitId = UnitId::Second;
   Lock lock = Lock::DecimalSeconds;
   Op pending = Op::None;
   double acc = 0, operand = 0;
+  // "=" showed a result and nothing changed since: a digit or comma then
+  // starts a new value, as after "+".
+  bool afterResult = false;
 
   // Expected texts and values of this step, checked by Run.
   struct Expect {
@@ -301,6 +310,7 @@ class Reference {
     std::optional<Ctl> negativeIn;       // "Negative Zeit" shown in this field
     std::optional<Ctl> zeroedOperand;    // the operand's fields cleared
     bool operandFromTime = false;
+    std::optional<Text> newValue;  // the input field's text, a new value started after a result
     double tolerance = 0;
   } expect;
 
@@ -331,9 +341,17 @@ class Reference {
   // The negative result stands until "CE": nothing reads, moves or edits it.
   bool negative(const Display& d) const { return d.caption[ix(input)] == kNegativeTime; }
 
-  // Typing (a digit, comma, colon, back step) into the input field.
-  void edit(const Display& d) {
-    if (negative(d)) expect.unchanged = true;
+  // Typing (a digit, comma, colon, back step) into the input field; `typed`
+  // is the digit or comma, if it was one.
+  void edit(const Display& d, std::optional<char16_t> typed) {
+    if (negative(d)) {
+      expect.unchanged = true;
+      return;
+    }
+    if (!afterResult || !typed) return;
+    expect.newValue = *typed == u',' ? Text(u"0,") : Text(1, *typed);
+    expect.zeroedOperand = input;
+    expect.operandFromTime = isTime(input);
   }
 
   // The unit step: the decimal field read, shown in the next unit, the time
@@ -386,7 +404,7 @@ class Reference {
         if (!s || !std::isfinite(s->v) || tooLarge(s->v)) return;
         expect.changes = true;
         input = Ctl::lblInputDecimal;
-        lock = Lock::DecimalUnit;
+        lock = unitId == UnitId::Second ? Lock::DecimalSeconds : Lock::DecimalUnit;  // no comma in whole seconds
         operand = s->v;
         expect.decimalValue = s->v / length(unitId);
         expect.tolerance = tol(s->scale) + s->slack;
@@ -530,9 +548,13 @@ class Run {
   void click(Ctl c, Kind k) {
     kind = k;
     action = Action::None;
+    typed.reset();
     if (view.d.enabled[ix(c)] == kTrue) {
       view.focus = c;  // a mouse click focuses the button
       action = clickAction(c);
+      if (c == Ctl::btnDecimalpoint) typed = u',';
+      for (int d = 0; d <= 9; ++d)
+        if (c == *btnLetter(d)) typed = static_cast<char16_t>(u'0' + d);
       form.click(c);
     } else {
       kind = Kind::Quiet;
@@ -544,6 +566,10 @@ class Run {
     kind = keyKind(code, shift);
     form.Form_KeyDown(code, shift);
     action = keyAction(code, shift);
+    typed.reset();
+    if (code >= vk::Digit0 && code <= vk::Digit9) typed = static_cast<char16_t>(u'0' + (code - vk::Digit0));
+    if (code >= vk::Numpad0 && code <= vk::Numpad9) typed = static_cast<char16_t>(u'0' + (code - vk::Numpad0));
+    if (code == vk::Comma || code == vk::Decimal) typed = u',';
     if (code == 0 && sent != 0) kind = Kind::Quiet;  // swallowed by the key filter
   }
 
@@ -618,11 +644,11 @@ class Run {
     const State s = state();
     checkExact(step, before, s);
     if (trace)
-      std::fprintf(stderr, "step %d action %d: \"%s\" -> \"%s\" time \"%s\" op \"%s\" %.17g %.17g\n", step,
-                   static_cast<int>(action), toUtf8(before.d.caption[ix(Ctl::lblInputDecimal)]).c_str(),
+      std::fprintf(stderr, "step %d action %d: \"%s\" -> \"%s\" time \"%s\" op \"%s\" %.17g %.17g result %d/%d in %s\n",
+                   step, static_cast<int>(action), toUtf8(before.d.caption[ix(Ctl::lblInputDecimal)]).c_str(),
                    toUtf8(s.d.caption[ix(Ctl::lblInputDecimal)]).c_str(),
                    toUtf8(s.d.caption[ix(Ctl::lblHhmmss)]).c_str(), toUtf8(s.v.strOperator()).c_str(), s.v.dblSeconds,
-                   s.v.dblSeconds1);
+                   s.v.dblSeconds1, s.v.resultShown, ref.afterResult, toUtf8(s.d.caption[ix(s.v.input)]).c_str());
     auto broken = [&](const char* what) {
       std::fprintf(stderr, "reference: input %s unit %s operator %d dblSeconds %.17g dblSeconds1 %.17g\n",
                    std::string(kCtlNames[ix(ref.input)]).c_str(), toUtf8(unit(ref.unitId).code).c_str(),
@@ -632,7 +658,7 @@ class Run {
     ref.expect = {};
     switch (action) {
       case Action::Edit:
-        ref.edit(before.d);
+        ref.edit(before.d, typed);
         break;
       case Action::PasteDuration:
         ref.pasteDuration(before.d, view.clipboard);
@@ -659,6 +685,8 @@ class Run {
     }
     const auto& e = ref.expect;
     const Ctl input = inputField();
+    ref.resultStands(action == Action::Sum && view.messages.empty() && s.d.caption[ix(input)] != kNegativeTime,
+                     s == before);
     if (e.unknown) {
       resync();
       return;
@@ -693,7 +721,15 @@ class Run {
       broken("reference: a warning for a duration it takes");
     if (e.negativeIn && s.d.caption[ix(*e.negativeIn)] != kNegativeTime)
       broken("reference: a negative result not shown as such");
-    if (e.zeroedOperand) {
+    if (e.newValue) {
+      if (s.d.caption[ix(input)] != *e.newValue) broken("reference: typing after a result did not start a new value");
+      if (input != Ctl::lblHhmmss && s.d.caption[ix(Ctl::lblHhmmss)] != u"00:00:00")
+        broken("reference: the time text kept after a new value started");
+      if (e.operandFromTime)
+        for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
+          if (c != input && s.d.caption[ix(c)] != u"0")
+            broken("reference: a count field kept after a new value started");
+    } else if (e.zeroedOperand) {
       if (s.d.caption[ix(Ctl::lblHhmmss)] != u"00:00:00" ||
           (*e.zeroedOperand != Ctl::lblHhmmss && s.d.caption[ix(*e.zeroedOperand)] != u"0"))
         broken("reference: the operand's field not cleared");
@@ -821,13 +857,22 @@ class Run {
     // A warning leaves every state as it was.
     if (!view.messages.empty() && !(s == *before)) broken("state changed by an operation that warned");
 
+    // Whatever changes the window ends a result's standing; only "=" sets it.
+    State was = *before;
+    if (!s.v.resultShown) was.v.resultShown = false;
+    if (s.v.resultShown && !before->v.resultShown && action != Action::Sum) broken("a result standing after no \"=\"");
     switch (k) {
       case Kind::Edit: {
-        if (!sameExceptCaption(s, *before, editTarget)) broken("entry editing changed more than its field's text");
+        // After a result, the first digit or comma also clears what "+" would.
+        std::bitset<kCtlCount> own;
+        if (editTarget) own.set(ix(*editTarget));
+        if (before->v.resultShown && s != *before)
+          for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays, Ctl::lblHhmmss}) own.set(ix(c));
+        if (!sameExceptCaptions(s, was, own)) broken("entry editing changed more than its field's text");
         break;
       }
       case Kind::Paste: {
-        if (!sameExceptCaption(s, *before, input)) broken("paste changed more than the input field's text");
+        if (!sameExceptCaption(s, was, input)) broken("paste changed more than the input field's text");
         if (s != *before &&
             !(input == Ctl::lblHhmmss ? isTimeText(d.caption[ix(input)]) : isNumeric(d.caption[ix(input)])))
           broken("paste put in a text its check refuses");
@@ -838,7 +883,7 @@ class Run {
         std::bitset<kCtlCount> own;
         for (Ctl c : kFields)
           if ((input == Ctl::lblInputDecimal) == (c == Ctl::lblInputDecimal)) own.set(ix(c));
-        if (!sameExceptCaptions(s, *before, own)) broken("duration paste changed more than the input field's value");
+        if (!sameExceptCaptions(s, was, own)) broken("duration paste changed more than the input field's value");
         if (view.messages.empty() && before->d.caption[ix(input)] != kNegativeTime)
           for (Ctl c : kFields) {
             if (view.written.test(ix(c)) && !own.test(ix(c))) broken("duration paste wrote other fields than its own");
@@ -885,6 +930,7 @@ class Run {
   Kind kind = Kind::Quiet;
   FieldSet unvouched;
   Action action = Action::None;
+  std::optional<char16_t> typed;  // the digit or comma the last operation typed
   Reference ref;
   bool trace = std::getenv("TIVARO_FUZZ_TRACE") != nullptr;  // each step's action and decimal field
 };
@@ -1067,6 +1113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       run.check(step, Kind::Other);
       if (notes) run.unvouched = *notes;
       run.resync();
+      // A state checked before: whether a result stood there is the program's word.
+      run.ref.afterResult = run.form.state().resultShown;
       continue;
     }
     const UndoCheck::Full beforeAll = undo.full();
@@ -1075,6 +1123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<Ctl> editTarget = input;
     run.view.beginStep();
     run.action = Action::None;
+    run.typed.reset();
 
     if (auto b = buttonFor(op)) {
       if (*b == Ctl::btnDoublepoint) editTarget = Ctl::lblHhmmss;

@@ -329,10 +329,12 @@ TEST(UnitStep, LocksAndPanel) {
   EXPECT_EQ(h.view.BackColor(Ctl::lblAyear), kWindowBackground);
   EXPECT_EQ(h.disabledButtons(), "btnDoublepoint ");
 
-  // Back in seconds the comma is enabled after a field cycle, as the row says.
+  // Back in seconds after a field cycle the comma stays shut, as its key is:
+  // a seconds value never holds a fraction.
   Calculator s;
-  s.run("Tab*6");
-  EXPECT_EQ(s.disabledButtons(), "btnDoublepoint ");
+  s.run("8 Tab*6 , 5");
+  EXPECT_EQ(s.disabledButtons(), "btnDoublepoint btnDecimalpoint ");
+  EXPECT_EQ(s.text(Ctl::lblInputDecimal), "85");
 }
 
 TEST(UnitStep, FromACountFieldByKey) {
@@ -780,6 +782,14 @@ TEST(History, LinesForMixedUnitsAndFields) {
        "90 Sekunden\n+\n35 Sekunden\n= 125 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:05"},
       {"90 + 30 = undo*2 redo*2",
        "90 Sekunden\n+\n30 Sekunden\n= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
+      // "CE" with an operator pending closes the abandoned operands, so no block reads as a wrong sum.
+      {"2 + CE 12 + 3 =",
+       "2 Sekunden\n+\nCE: Rechnung verworfen\n12 Sekunden\n+\n3 Sekunden\n"
+       "= 15 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:15"},
+      {"2 + key:Esc", "2 Sekunden\n+\nCE: Rechnung verworfen"},
+      {"2 + CE undo", "2 Sekunden\n+"},
+      {"2 + 3 = CE", "2 Sekunden\n+\n3 Sekunden\n= 5 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:05"},
+      {"7 CE", ""},
   };
   for (auto [steps, lines] : cases) {
     Calculator c;
@@ -832,7 +842,7 @@ TEST(History, ClearEmptiesItAndUndoThenLeavesItEmpty) {
       << "the step done again writes its lines again";
   c.form.historyclear_Click();
   c.run("5 +");
-  EXPECT_EQ(historyText(c), "1205 Sekunden\n+");
+  EXPECT_EQ(historyText(c), "5 Sekunden\n+");
 }
 
 TEST(History, ResultValueGoesIntoTheInputFieldAsAPaste) {

@@ -23,7 +23,15 @@ constexpr std::array kCalculations = std::to_array<CalculationCase>({
     {"Einheit 12,5 <",                  "12,",                    nullptr,              nullptr, nullptr,  nullptr},
     {"7 <",                             "0",                      nullptr,              nullptr, nullptr,  nullptr},
     {"12 C",                            "0",                      nullptr,              nullptr, nullptr,  nullptr},
-    {"90 = 5",                          "905",                    nullptr,              nullptr, nullptr,  nullptr},
+    // A digit or comma after a result starts a new value, as after "+"; Backspace edits the result.
+    {"90 = 5",                          "5",                      "0|0|0|0|00:00:00",   nullptr, nullptr,  nullptr},
+    {"9 + 4 = 1",                       "1",                      "0|0|0|0|00:00:00",   nullptr, nullptr,  nullptr},
+    {"Einheit 9 + 4 = ,5",              "0,5",                    nullptr,              "mm", nullptr,     nullptr},
+    {"90 = <",                          "9",                      "0|0|0|0|00:01:30",   nullptr, nullptr,  nullptr},
+    {"90 = Einheit 5",                  "1,55",                   nullptr,              "mm", nullptr,     nullptr},
+    {"90 = 5 + 1 =",                    "6",                      "0|0|0|0|00:00:06",   nullptr, nullptr,  nullptr},
+    {"Tab 1 + 1 = 3",                   "63072000",               "3|0|0|0|00:00:00",   nullptr, "lblYears", nullptr},
+    {"90 = = 5",                        "5",                      nullptr,              nullptr, nullptr,  nullptr},
     {"Tab 30",                          "0",                      "30|0|0|0|00:00:00",  nullptr, nullptr,  nullptr},
     {"Tab*5 12:30:00",                  "0",                      "0|0|0|0|12:30:00",   nullptr, nullptr,  nullptr},
     {"Tab*5 <",                         "0",                      "0|0|0|0|00:00:0",    nullptr, nullptr,  nullptr},
@@ -69,7 +77,8 @@ constexpr std::array kCalculations = std::to_array<CalculationCase>({
     {"Einheit 0,01 Tab*6",              "0,0166666666666667",     "0|0|0|0|00:00:01",   "mm", kDec,        ":"},
     {"Einheit*3 Tab 1 Tab*5",           "365",                    "1|0|0|0|00:00:00",   "DD", kDec,        ":"},
     {"Einheit*6 1 Tab*6",               "1",                      "1|0|0|0|00:00:00",   "YY", nullptr,     nullptr},
-    {"Tab*6",                           "0",                      "0|0|0|0|00:00:00",   "ss", kDec,        ":"},
+    {"Tab*6",                           "0",                      "0|0|0|0|00:00:00",   "ss", kDec,        ": ,"},  // whole seconds: no comma
+    {"Einheit Tab*6",                   "0",                      "0|0|0|0|00:00:00",   "mm", kDec,        ":"},
 
     // Paste as a duration: the decimal field gets the value in the unit, a
     // time field the whole breakdown; the highlight, lock and operator stay.

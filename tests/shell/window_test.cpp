@@ -95,7 +95,7 @@ class WindowTest : public QObject {
     QTest::addRow("time field after back") << "Tab*5 < 5"
                                            << "0|0|0|0|0|00:00:05";
     QTest::addRow("digit after a result") << "90 = 5"
-                                          << "905|0|0|0|0|00:01:30";
+                                          << "5|0|0|0|0|00:00:00";
     QTest::addRow("back from 12,5") << "Einheit 12,5 <"
                                     << "12,|0|0|0|0|00:00:00";
     QTest::addRow("back from one digit") << "7 <" << kStartTexts;
