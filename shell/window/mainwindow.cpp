@@ -37,11 +37,13 @@ QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent) : MainWindow(nullptr, parent) {}
+
+MainWindow::MainWindow(std::unique_ptr<Services> services, QWidget* parent)
     : QMainWindow(parent),
       view_(*this),
-      services_([this] { showHistory(); }),
-      logic_(view_, services_),
+      services_(services ? std::move(services) : std::make_unique<DesktopServices>([this] { showHistory(); })),
+      logic_(view_, *services_),
       keymap_(sessionKeymap()) {
   setObjectName(QStringLiteral("frmMain"));
   if (QGuiApplication::platformName() == QLatin1String("xcb"))
@@ -132,7 +134,8 @@ void MainWindow::buildMenus() {
         a->setShortcutContext(Qt::WindowShortcut);  // from any focus in this window, never in another
       }
       const Command command = *item.command;
-      connect(a, &QAction::triggered, this, [this, command] { say(logic_.run(command)); });
+      connect(a, &QAction::triggered, this,
+              [this, command] { enqueue([this, command] { return logic_.run(command); }); });
       if (command == Command::Undo) undo_ = a;
       if (command == Command::Redo) redo_ = a;
     }
@@ -246,7 +249,7 @@ void MainWindow::buildLayout() {
   for (std::size_t i = 0; i < kCtlCount; ++i) {
     const auto c = static_cast<Ctl>(i);
     if (auto* button = qobject_cast<QPushButton*>(control(c)))
-      connect(button, &QPushButton::clicked, this, [this, c] { say(logic_.click(c)); });
+      connect(button, &QPushButton::clicked, this, [this, c] { enqueue([this, c] { return logic_.click(c); }); });
     view_.paintBackColor(c);
   }
 }
@@ -255,6 +258,18 @@ void MainWindow::recorded() {
   undo_->setEnabled(logic_.canUndo());
   redo_->setEnabled(logic_.canRedo());
   if (history_) history_->refresh();
+}
+
+void MainWindow::enqueue(Run run) {
+  waiting_.push_back(std::move(run));
+  if (running_) return;
+  running_ = true;
+  while (!waiting_.empty()) {
+    const Run next = std::move(waiting_.front());
+    waiting_.pop_front();
+    say(next());
+  }
+  running_ = false;
 }
 
 void MainWindow::say(const std::optional<Outcome>& outcome) {
@@ -373,8 +388,10 @@ bool MainWindow::previewKey(QKeyEvent& key) {
   if (key.key() == Qt::Key_Shift) {
     if (!key.isAutoRepeat()) shiftTap_ = vk;
   } else if (vk.code != 0) {
-    std::int16_t code = vk.code;
-    say(logic_.Form_KeyDown(code, vk.shift));  // none when the key filter swallowed it
+    enqueue([this, vk] {
+      std::int16_t code = vk.code;
+      return logic_.Form_KeyDown(code, vk.shift);  // none when the key filter swallowed it
+    });
   }
   // Handled here whatever the logic did with it, and keys outside the table
   // too: the filter sees the event again at each receiver it would propagate
@@ -384,10 +401,12 @@ bool MainWindow::previewKey(QKeyEvent& key) {
 
 bool MainWindow::previewKeyRelease(const QKeyEvent& key) {
   if (key.key() != Qt::Key_Shift || key.isAutoRepeat() || !shiftTap_) return false;
-  std::int16_t code = shiftTap_->code;
-  const std::int16_t shift = shiftTap_->shift;
+  const VirtualKey tap = *shiftTap_;
   shiftTap_.reset();
-  say(logic_.Form_KeyDown(code, shift));
+  enqueue([this, tap] {
+    std::int16_t code = tap.code;
+    return logic_.Form_KeyDown(code, tap.shift);
+  });
   return true;
 }
 

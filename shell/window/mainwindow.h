@@ -6,6 +6,7 @@
 // reader.
 #include <QHash>
 #include <QMainWindow>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ class MainWindow final : public QMainWindow {
 
  public:
   explicit MainWindow(QWidget* parent = nullptr);
+  // With other services than the desktop's (the clipboard, help and info).
+  explicit MainWindow(std::unique_ptr<Services> services, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   frmMain& logic() { return logic_; }
@@ -61,13 +64,20 @@ class MainWindow final : public QMainWindow {
   bool previewKey(QKeyEvent& key);
   bool previewKeyRelease(const QKeyEvent& key);
   void pressDefaultButton();
+  // Runs a command, or, while another one runs (its paste waits for the
+  // clipboard, its warning box is open), queues it until that one has ended:
+  // a screen reader's "press", a timer or a menu item reaching the window
+  // then cannot run inside it, and the history and undo keep the order the
+  // user acted in.
+  using Run = std::function<std::optional<Outcome>()>;
+  void enqueue(Run run);
   // Tells a screen reader the words for what a command did, if any.
   void say(const std::optional<Outcome>& outcome);
   void recorded();
   void placeOnScreen();
 
   ViewAdapter view_;
-  DesktopServices services_;
+  std::unique_ptr<Services> services_;
   frmMain logic_;
   std::unique_ptr<KeymapLookup> keymap_;  // reads nothing before the first key that needs it
   // A press of Shift, handed to the logic once it is released with no other
@@ -77,6 +87,8 @@ class MainWindow final : public QMainWindow {
   QAction* redo_ = nullptr;
   HistoryWindow* history_ = nullptr;
   MenuGrabFilter menuGrab_;  // X11 only
+  std::deque<Run> waiting_;
+  bool running_ = false;
   bool placedByFrame_ = false;
   bool startSpoken_ = false;
 };
