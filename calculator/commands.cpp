@@ -47,6 +47,11 @@ struct SpeechRow {
 };
 
 constexpr std::array kSpeech = std::to_array<SpeechRow>({
+    {Command::Comma, Speech::Typed},
+    {Command::Colon, Speech::Typed},
+    {Command::Back, Speech::Typed},
+    {Command::Clear, Speech::Cleared},
+    {Command::ClearAll, Speech::Cleared},
     {Command::Result, Speech::Result},
     {Command::UnitStep, Speech::UnitStep},
     {Command::FieldStep, Speech::FieldStep},
@@ -59,6 +64,7 @@ constexpr std::array kSpeech = std::to_array<SpeechRow>({
 }  // namespace
 
 Speech speechOf(Command c) {
+  if (digitOf(c)) return Speech::Typed;
   for (const SpeechRow& row : kSpeech)
     if (row.command == c) return row.speech;
   return Speech::None;

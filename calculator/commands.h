@@ -44,6 +44,19 @@ enum class Speech : std::uint8_t {
   Put,        // a paste
   Restored,   // undo or redo
   TakeOver,   // a result taken from the history, or refused: said always
+  Typed,      // a digit, comma, colon or Backspace: the field's text now
+  Cleared,    // "C" and "CE": the cleared value
+};
+
+// Why a key, a click or a paste did nothing, where a screen reader is told.
+enum class Refusal : std::uint8_t {
+  None,
+  CommaInSeconds,     // the comma in the decimal field while its unit is seconds
+  CommaInTimeFields,  // the comma in a count field or the time field
+  ColonOutsideTime,   // the colon outside the time field
+  FieldFull,          // the field's text is at the length limit
+  NegativeLocked,     // "Negative Zeit" locks the keypad until C or CE
+  PasteDoesNotFit,    // "Einfügen" of a text the input field does not take
 };
 
 Speech speechOf(Command c);
@@ -57,6 +70,7 @@ struct Outcome {
   Speech speech = Speech::None;
   bool changed = false;               // the state differs from before
   const char16_t* warning = nullptr;  // the warning box it showed, if any
+  Refusal refusal = Refusal::None;    // why it did nothing, where it says
   Text spoken;                        // what a screen reader is told now; empty: nothing
 };
 

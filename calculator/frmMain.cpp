@@ -115,7 +115,7 @@ void frmMain::btnLetter_Click(std::int16_t Index) {
   startNewValue();
   const Ctl field = inputField();
   FieldEntry entry(state_.text(field), field);
-  if (!entry.appendDigit(Index)) return;
+  if (!entry.appendDigit(Index)) return refuse(Refusal::FieldFull);
   pressFlash(*button, [&] { state_.setText(field, entry.text()); });
   moveFocusToSum();
 }
@@ -126,7 +126,7 @@ void frmMain::btnDecimalpoint_Click() {
   startNewValue();
   const Ctl field = inputField();
   FieldEntry entry(state_.text(field), field);
-  if (!entry.appendComma()) return;
+  if (!entry.appendComma()) return refuse(Refusal::FieldFull);
   pressFlash(Ctl::btnDecimalpoint, [&] { state_.setText(field, entry.text()); });
   moveFocusToSum();
 }
@@ -135,7 +135,7 @@ void frmMain::btnDoublepoint_Click() {
   const Step step(*this);
   if (state_.showsNegative()) return;
   FieldEntry entry(state_.text(Ctl::lblHhmmss), Ctl::lblHhmmss);
-  if (!entry.appendColon()) return;
+  if (!entry.appendColon()) return refuse(Refusal::FieldFull);
   pressFlash(Ctl::btnDoublepoint, [&] { state_.setText(Ctl::lblHhmmss, entry.text()); });
 }
 
@@ -360,7 +360,10 @@ void frmMain::mnueditpaste_Click() {
     return;
   }
   // Pasted as if typed: Enter then gives the result.
-  if (pasteText(clip.text)) moveFocusToSum();
+  if (pasteText(clip.text))
+    moveFocusToSum();
+  else
+    refuse(Refusal::PasteDoesNotFit);
 }
 
 bool frmMain::pasteText(TextView clip) {
@@ -463,7 +466,44 @@ Outcome frmMain::run(Command c) {
     out.spoken = spokenWords(out, state_);
     return out;
   }
-  return asStep(out, [&] { dispatch(c); });
+  const bool negative = state_.showsNegative();
+  out = asStep(out, [&] { dispatch(c); });
+  // Under "Negative Zeit" only C and CE go on: said once for each lock.
+  if (negative && !out.changed && !out.warning && lockedByNegative(c) && !std::exchange(negativeTold_, true)) {
+    out.refusal = Refusal::NegativeLocked;
+    out.spoken = spokenWords(out, state_);
+  }
+  if (!state_.showsNegative()) negativeTold_ = false;
+  return out;
+}
+
+bool frmMain::lockedByNegative(Command c) {
+  switch (c) {
+    case Command::Clear:
+    case Command::ClearAll:
+    case Command::Copy:
+    case Command::Undo:
+    case Command::Redo:
+    case Command::History:
+    case Command::Help:
+    case Command::Info:
+      return false;
+    default:
+      return true;
+  }
+}
+
+std::optional<Outcome> frmMain::swallowed(std::int16_t keyCode, std::int16_t shift) {
+  const auto command = commandOfKey(keyCode, shift);
+  if (!command || (*command != Command::Comma && *command != Command::Colon)) return std::nullopt;
+  Outcome out(*command, Speech::None);
+  const Ctl field = inputField();
+  if (*command == Command::Colon)
+    out.refusal = Refusal::ColonOutsideTime;
+  else
+    out.refusal = field == Ctl::lblInputDecimal ? Refusal::CommaInSeconds : Refusal::CommaInTimeFields;
+  out.spoken = spokenWords(out, state_);
+  return out;
 }
 
 std::optional<Outcome> frmMain::click(Ctl c) {
@@ -475,7 +515,9 @@ std::optional<Outcome> frmMain::click(Ctl c) {
 std::optional<Outcome> frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
   // Key filter: swallow what the input field does not take, by the key lock
   // pattern of that field (not the lock in force).
+  const std::int16_t pressed = KeyCode;
   calc().Keycodecontrol(KeyCode, Shift, allowedKeys(fieldLockPattern(inputField(), state_.strUniton)));
+  if (KeyCode == 0 && pressed != 0) return swallowed(pressed, Shift);
   const auto command = commandOfKey(KeyCode, Shift);
   if (!command) return std::nullopt;
   // The handlers the buttons run, whether or not enabled; a digit key puts

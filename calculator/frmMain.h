@@ -102,7 +102,12 @@ class frmMain {
   // lets the user see the window (a message box, another window, the focus).
   void render() { tivaro::render(view_, shown_, state_); }
   void warn(const char16_t* text);
+  // Notes why the command does nothing, for a screen reader.
+  void refuse(Refusal why) { stepRefusal_ = why; }
   void dispatch(Command c);
+  static bool lockedByNegative(Command c);
+  // The outcome of a key the key filter swallowed: why, where a screen reader is told.
+  std::optional<Outcome> swallowed(std::int16_t keyCode, std::int16_t shift);
   bool undoStep();
   bool redoStep();
   bool pasteHistoryLine(std::size_t line);
@@ -119,6 +124,7 @@ class frmMain {
     if (outermost) {
       out.changed = stepChanged_;
       out.warning = stepWarning_;
+      out.refusal = stepRefusal_;
       out.spoken = spokenWords(out, state_);
     }
     return out;
@@ -166,6 +172,8 @@ class frmMain {
   Recorded stepOp_ = Recorded::None;
   bool stepChanged_ = false;
   const char16_t* stepWarning_ = nullptr;
+  Refusal stepRefusal_ = Refusal::None;
+  bool negativeTold_ = false;  // the keypad's lock by "Negative Zeit" was explained
 
  public:
   // The window's variables as read-only views of the state, declared after it

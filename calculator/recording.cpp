@@ -20,6 +20,7 @@ frmMain::Step::Step(frmMain& form, Recorded op) : form_(form), exceptions_(std::
     form_.stepOp_ = Recorded::None;
     form_.stepChanged_ = false;
     form_.stepWarning_ = nullptr;
+    form_.stepRefusal_ = Refusal::None;
   }
   // Nested operations (a key running "+") name what the whole step was.
   if (op != Recorded::None) form_.stepOp_ = op;

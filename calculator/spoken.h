@@ -7,6 +7,25 @@
 
 namespace tivaro {
 
+// Why a key did nothing, as a screen reader hears it.
+inline constexpr char16_t kCommaInSecondsWords[] = u"Komma nur in Minuten und größeren Einheiten";
+inline constexpr char16_t kCommaInTimeFieldsWords[] = u"Komma nur im Dezimalfeld";
+inline constexpr char16_t kColonOutsideTimeWords[] = u"Doppelpunkt nur im Feld Stunden:Minuten:Sekunden";
+inline constexpr char16_t kFieldFullWords[] = u"Das Feld ist voll";
+inline constexpr char16_t kNegativeLockedWords[] = u"Negative Zeit: weiter mit C oder CE";
+inline constexpr char16_t kNotAResultWords[] = u"Keine Ergebniszeile: nur ein Ergebnis lässt sich übernehmen";
+
+// A number is heard with at most this many significant digits, never in
+// exponent form; the exact text is the field's own.
+inline constexpr std::size_t kSpokenDigits = 6;
+inline constexpr int kMaxSpokenDecimals = 12;
+
+// A field's number text as it is best heard: as it stands when it is whole or
+// has few digits, else "etwa" and its value rounded to the spoken digits
+// ("etwa 0,0000248016").
+Text spokenNumber(TextView text);
+Text approximately(double value);
+
 // Empty when there is nothing to say: no words for the command, a warning
 // (which speaks for itself), or nothing changed. "=" repeats its result.
 Text spokenWords(const Outcome& outcome, const WindowState& after);

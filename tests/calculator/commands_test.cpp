@@ -78,7 +78,7 @@ TEST(Commands, RunSaysWhatTheStepDid) {
   Outcome o = w.form.run(Command::Digit4);
   EXPECT_TRUE(o.changed);
   EXPECT_EQ(o.warning, nullptr);
-  EXPECT_EQ(o.speech, Speech::None);
+  EXPECT_EQ(toUtf8(o.spoken), "4");
 
   o = w.form.run(Command::Result);
   EXPECT_TRUE(o.changed);
@@ -112,9 +112,14 @@ TEST(Commands, RunSaysWhatTheStepDid) {
 
 TEST(Commands, KeysOutsideTheTableOrFilteredRunNothing) {
   Window w;
-  std::int16_t comma = vk::Comma;  // no comma in whole seconds
-  EXPECT_EQ(w.form.Form_KeyDown(comma, 0), std::nullopt);
+  std::int16_t comma = vk::Comma;  // no comma in whole seconds: run nothing, and say why
+  const auto refused = w.form.Form_KeyDown(comma, 0);
   EXPECT_EQ(comma, 0);
+  ASSERT_TRUE(refused);
+  EXPECT_FALSE(refused->changed);
+  EXPECT_EQ(toUtf8(refused->spoken), "Komma nur in Minuten und größeren Einheiten");
+  std::int16_t shift = vk::Shift;  // the colon outside the time field
+  EXPECT_EQ(toUtf8(w.form.Form_KeyDown(shift, kShiftMask)->spoken), "Doppelpunkt nur im Feld Stunden:Minuten:Sekunden");
   std::int16_t multiply = 106;
   EXPECT_EQ(w.form.Form_KeyDown(multiply, 0), std::nullopt);
   std::int16_t seven = vk::Digit0 + 7;

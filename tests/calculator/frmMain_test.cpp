@@ -47,7 +47,8 @@ struct Calculator {
     if (s == "redo") return form.mnueditredo_Click();
     if (s.starts_with("paste:")) {
       view.clipboard = fromUtf8(s.substr(6));
-      return form.mnueditpaste_Click();
+      last = form.run(Command::Paste);
+      return;
     }
     if (s.starts_with("duration:")) {
       std::string t = s.substr(9);
@@ -90,15 +91,19 @@ struct Calculator {
     for (auto [n, c] : kKeys)
       if (name == n) code = c;
     if (code == 0) FAIL() << "unknown key " << name;
-    form.Form_KeyDown(code, shift);
+    last = form.Form_KeyDown(code, shift);
   }
 
   // A click focuses the button, as on the real window.
   void click(Ctl c) {
+    last.reset();
     if (view.Enabled(c) != kTrue) return;
     view.focus = c;
-    form.click(c);
+    last = form.click(c);
   }
+
+  // What the last click, key or paste did; none for a disabled button.
+  std::optional<Outcome> last;
 
   std::string text(Ctl c) const { return toUtf8(view.Caption(c)); }
   std::string timeFields() const {
@@ -987,3 +992,46 @@ TEST(PasteDuration, EinfuegenKeepsItsOwnCheck) {
     EXPECT_TRUE(c.view.messages.empty()) << p.clip;
   }
 }
+
+namespace {
+
+// What a screen reader hears after a step: the text typed, the cleared value,
+// a number it can follow, and why a step did nothing.
+TEST(Spoken, AfterEachStep) {
+  const std::tuple<const char*, const char*, const char*> rows[] = {
+      // steps before       the step     what is heard
+      {"4", "2", "42"},
+      {"42", "<", "4"},
+      {"42", "key:Back", "4"},
+      {"42", "C", "0 Sekunden"},
+      {"Einheit 42", "key:Esc", "0 Sekunden"},
+      {"Tab 3", "key:Del", "0 Jahre"},
+      {"Tab*5 1", "key:Shift", "1:"},
+      {"Einheit 1", ",", "1,"},
+      {"", "key:,", "Komma nur in Minuten und größeren Einheiten"},
+      {"Tab*3", "key:KP,", "Komma nur im Dezimalfeld"},
+      {"", "key:Shift", "Doppelpunkt nur im Feld Stunden:Minuten:Sekunden"},
+      {"11111111111111111111", "1", "Das Feld ist voll"},
+      {"5 - 9 =", "key:7", "Negative Zeit: weiter mit C oder CE"},
+      {"5 - 9 = key:7", "key:F2", ""},  // once for each lock
+      {"5 - 9 = key:7", "key:Del", "0 Sekunden"},
+      {"5 - 9 = key:7 CE 5 - 9 =", "key:Tab", "Negative Zeit: weiter mit C oder CE"},
+      {"15", "Einheit*4", "etwa 0,0000248016 Wochen"},  // the field: 2,48015873015873E-05
+      {"15", "Einheit*3", "etwa 0,000173611 Tage"},     // the field: 0,000173611111111111
+      {"Einheit*3 1", "Einheit", "etwa 0,142857 Wochen"},
+      {"Einheit*3 14", "Einheit", "2 Wochen"},
+      {"Einheit*6 1", "Einheit", "31536000 Sekunden"},
+      {"Einheit 1", "=", "1 Minute"},
+      {"", "paste:1,5", "Nicht eingefügt: passt nicht in das Feld Dezimal, Sekunden"},
+      {"", "paste:90", "90 Sekunden"},
+  };
+  for (const auto& [setup, step, words] : rows) {
+    Calculator c;
+    c.run(setup);
+    c.run(step);
+    ASSERT_TRUE(c.last) << setup << " | " << step;
+    EXPECT_EQ(toUtf8(c.last->spoken), words) << setup << " | " << step;
+  }
+}
+
+}  // namespace

@@ -58,7 +58,9 @@ QString history(MainWindow& w) {
   return lines.join('\n');
 }
 
-QString decimal(MainWindow& w) { return QString::fromStdU16String(ViewAdapterProbe::Caption(w.view(), Ctl::lblInputDecimal)); }
+QString decimal(MainWindow& w) {
+  return QString::fromStdU16String(ViewAdapterProbe::Caption(w.view(), Ctl::lblInputDecimal));
+}
 
 }  // namespace
 
