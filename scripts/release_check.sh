@@ -38,7 +38,7 @@ while [ $# -gt 0 ]; do
     --root) reuse=$2; keep=yes; shift ;;
     --start) start=yes ;;
     --package) package=yes ;;
-    -h | --help) sed -n '3,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '3,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "release_check: unknown option $1" >&2; exit 2 ;;
     *) release=$1 ;;
   esac
