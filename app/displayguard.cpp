@@ -16,9 +16,10 @@ namespace tivaro::app {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
-int savedStderr = -1;  // the real stderr while messages go to the buffer
-int buffer = -1;       // what was written to stderr meanwhile
-QStringList triedPlatforms;
+int savedStderr = -1;         // the real stderr while messages go to the buffer
+int buffer = -1;              // what was written to stderr meanwhile
+QStringList triedPlatforms;   // loaded, but their display was not there
+QStringList absentPlatforms;  // asked for, but their plugin is not installed
 
 void restoreStderr() {
   if (savedStderr < 0) return;
@@ -50,20 +51,39 @@ QString displayOf(const QString& platform) {
   return QStringLiteral("zur Anzeige der Plattform „%1“").arg(platform);
 }
 
+// Qt's Wayland platform is a package of its own, which a system with X11
+// alone does not need: a Wayland session without it must not read as a fault
+// of the X display that Qt tried next.
+QString absentPluginOf(const QString& platform) {
+  if (platform.startsWith(QLatin1String("wayland")))
+    return QStringLiteral("Das Wayland-Modul von Qt fehlt (Paket qt6-wayland)");
+  if (platform == QLatin1String("xcb")) return QStringLiteral("Das X11-Modul von Qt fehlt");
+  return QStringLiteral("Das Qt-Modul der Plattform „%1“ fehlt").arg(platform);
+}
+
 QString unreachableLine() {
-  if (triedPlatforms.isEmpty()) return QStringLiteral("Tivaro: Keine Anzeige erreichbar.");
+  QStringList parts;
+  absentPlatforms.removeDuplicates();
+  for (const QString& p : absentPlatforms) parts.push_back(absentPluginOf(p));
   QStringList displays;
   for (const QString& p : triedPlatforms) displays.push_back(displayOf(p));
   displays.removeDuplicates();
-  return QStringLiteral("Tivaro: Keine Verbindung %1.").arg(displays.join(QStringLiteral(" und ")));
+  if (!displays.isEmpty())
+    parts.push_back(QStringLiteral("%1 Verbindung %2")
+                        .arg(parts.isEmpty() ? QStringLiteral("Keine") : QStringLiteral("keine"),
+                             displays.join(QStringLiteral(" und "))));
+  if (parts.isEmpty()) return QStringLiteral("Tivaro: Keine Anzeige erreichbar.");
+  return QStringLiteral("Tivaro: %1.").arg(parts.join(QStringLiteral("; ")));
 }
 
 void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
     // Qt names each platform it gave up on before it ends the program.
-    static const QRegularExpression platform(QStringLiteral(R"(Could not load the Qt platform plugin "([^"]+)\")"));
+    static const QRegularExpression platform(
+        QStringLiteral(R"(Could not (load|find) the Qt platform plugin "([^"]+)\")"));
     const QRegularExpressionMatch m = platform.match(message);
-    if (m.hasMatch()) triedPlatforms.push_back(m.captured(1));
+    if (m.hasMatch())
+      (m.captured(1) == QLatin1String("load") ? triedPlatforms : absentPlatforms).push_back(m.captured(2));
     previousHandler(type, context, message);
     return;
   }

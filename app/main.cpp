@@ -5,6 +5,7 @@
 #include "app/displayguard.h"
 #include "shell/window/mainwindow.h"
 #include "shell/window/translation.h"
+#include "shell/fonts/windowfont.h"
 
 int main(int argc, char* argv[]) {
   // Qt 6.4 on X11 hands each window's pixels to the server in MIT-SHM
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   guard.reset();
   tivaro::shell::installGermanTranslation(app);
+  tivaro::shell::useWindowFontEverywhere();
   tivaro::shell::MainWindow window;
   window.show();
   return app.exec();

@@ -24,6 +24,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # Liberation Sans, which has the metrics of Arial that the layout is drawn for
 # (a system's default font, DejaVu Sans, is wider and cuts captions).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack_checks.cmake")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-liberation")
 # CPack puts the summary above these lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tivaro calculates with durations, with a German user interface. A duration

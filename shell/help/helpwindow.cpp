@@ -141,6 +141,9 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent), pictures_(new 
   setObjectName(QStringLiteral("page"));
   setOpenLinks(false);  // every link goes through HelpWindow::followLink
   setOpenExternalLinks(false);
+  // A line breaks between words only: a word wider than the page, or a table
+  // whose columns cannot all fit, scrolls sideways instead of being cut apart.
+  setWordWrapMode(QTextOption::WordWrap);
   usePictureHandler();
   connect(document(), &QTextDocument::documentLayoutChanged, this, &HelpBrowser::usePictureHandler);
   PageAccessible::installFor(staticMetaObject.className());

@@ -8,8 +8,11 @@
 
 namespace tivaro::shell {
 
-constexpr QSize kViewerMinimum{480, 280};  // client size below which the pane and a page do not fit side by side
-constexpr int kViewerGap = 8;              // between the calculator and the viewer
+// The least client size: beside the navigation pane, a page as wide as the
+// help's widest words and tables ("Stunden:Minuten:Sekunden", the key table)
+// want; narrower, words wrap apart or tables are cut.
+constexpr QSize kViewerMinimum{560, 280};
+constexpr int kViewerGap = 8;  // between the calculator and the viewer
 
 // `screen`: the available area; `caller`: the calculator's frame; `frame`:
 // what a window frame adds to the client size; `wanted`: the client size

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -30,6 +31,11 @@ QAccessibleInterface* accessibleWindow(const QString& key, QObject* object) {
 
 constexpr int kGap = 8;         // pixels between the two windows
 constexpr int kMinWidth = 320;  // narrower it is hard to read: it overlaps instead
+
+// A result line at about its longest: sixteen digits in the longest unit name,
+// the breakdown with five-digit years. The window opens wide enough for it.
+constexpr const char16_t* kLongResult =
+    u"= 99999,9999999999 Sekunden  |  99999 Jahre 11 Monate 4 Wochen 6 Tage 23:59:59";
 
 }  // namespace
 
@@ -97,7 +103,14 @@ HistoryWindow::HistoryWindow(frmMain& logic, QWidget* mainWindow)
   connect(list_, &QListWidget::itemDoubleClicked, this, &HistoryWindow::pasteCurrent);
   connect(clear_, &QPushButton::clicked, this, [this] { logic_.historyclear_Click(); });
 
-  resize(460, 320);
+  // The text, the item's margins, the list's frame and a vertical scroll bar
+  // beside it, the window's margins.
+  const QMargins margins = layout->contentsMargins();
+  const int line = list_->fontMetrics().horizontalAdvance(QString::fromUtf16(kLongResult)) +
+                   2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1) +
+                   2 * list_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_) +
+                   margins.left() + margins.right();
+  resize(qMax(460, line), 320);
 }
 
 void HistoryWindow::open() {

@@ -109,7 +109,8 @@ const std::vector<MenuSpec>& menuTable() {
        {{"mnuviewhistory", QStringLiteral("&Verlauf"), {QKeySequence(Qt::CTRL | Qt::Key_H)}, Command::History}}},
       {"mnuhelp",
        QStringLiteral("&?"),
-       {{"mnuhelphelp", QStringLiteral("&Hilfe"), {}, Command::Help},
+       // F1 is the logic's key: shown after the tab, not made a second shortcut.
+       {{"mnuhelphelp", QStringLiteral("&Hilfe\tF1"), {}, Command::Help},
         {"mnustripline1", {}, {}, std::nullopt},
         {"mnuinfo", QStringLiteral("&Info"), {}, Command::Info}}},
   };

@@ -61,7 +61,7 @@ class HelpDataTest : public QObject {
     QTest::addColumn<QRect>("caller");
     QTest::addColumn<bool>("covers");  // whether the viewer has to lie over the calculator
     const QSize calc(436, 560);
-    for (const QSize s : {QSize(640, 480), QSize(1024, 768), QSize(1920, 1080)}) {
+    for (const QSize s : {QSize(640, 480), QSize(1024, 768), QSize(1280, 1024), QSize(1920, 1080)}) {
       const QRect screen(QPoint(0, 0), s);
       const QString name = QStringLiteral("%1x%2 ").arg(s.width()).arg(s.height());
       const bool big = s.width() >= 1920, small = s.width() <= 640;

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package with `cpack -G DEB` from the build folder into a
-# scratch folder, then checks its name, control fields and file list, unpacks
+# Builds the Debian package with the README's command, bash scripts/package.sh,
+# in a folder of its own below the build folder, then checks its name, control fields and file list, unpacks
 # it and checks what a menu, a software centre and man read from it, starts the
 # packaged program through scripts/screenshot.sh, and runs lintian on it.
 #
-#   package_test.sh <cpack> <build dir> <source dir> <version>
+#   package_test.sh <build dir> <source dir> <version>
 # Exit codes: 0 passed, 1 failed.
 set -uo pipefail
 
-CPACK=$1
-BUILD=$2
-SRC=$3
-VERSION=$4
+BUILD=$1
+SRC=$2
+VERSION=$3
 
 # Warnings lintian may give, each explained in the README's install section.
 explained_warnings=(maintscript-calls-ldconfig)
@@ -30,7 +29,12 @@ done
 
 arch=$(dpkg --print-architecture)
 deb=$work/tivaro_${VERSION}_${arch}.deb
-(cd "$BUILD" && "$CPACK" -G DEB -B "$work") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack -G DEB"; exit 1; }
+# Kept between runs, so a second run builds only what changed.
+package_build=$BUILD/package
+rm -f "$package_build"/tivaro_*.deb
+TIVARO_PACKAGE_BUILD=$package_build bash "$SRC/scripts/package.sh" >"$work/package.log" 2>&1 || {
+  cat "$work/package.log"; fail "bash scripts/package.sh"; exit 1; }
+cp "$package_build/tivaro_${VERSION}_${arch}.deb" "$work/" 2>/dev/null
 check "package named tivaro_${VERSION}_${arch}.deb" test -f "$deb"
 [ -f "$deb" ] || exit 1
 

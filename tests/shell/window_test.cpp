@@ -366,8 +366,8 @@ class WindowTest : public QObject {
   }
 
   void menus() {
-    // Captions as shown: the '&' marks only the access key.
-    auto shown = [](QAction* a) { return QString(a->text()).remove('&'); };
+    // Captions as shown: the '&' marks only the access key; after a tab come the keys.
+    auto shown = [](QAction* a) { return QString(a->text()).remove('&').section('\t', 0, 0); };
     auto accessKey = [](QAction* a) { return QKeySequence::mnemonic(a->text()).toString(); };
     QStringList titles, titleKeys;
     for (QAction* a : w->menuBar()->actions()) {
@@ -414,6 +414,39 @@ class WindowTest : public QObject {
         QVERIFY2(!editKeys.contains(accessKey(a)), qPrintable(shown(a)));
         editKeys << accessKey(a);
       }
+  }
+
+  // Each item shows its keys in the menu: its shortcut, or for "Hilfe" F1,
+  // which the window's key handling runs (as a shortcut it would run twice).
+  void menuItemsShowTheirKeys_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("keys");  // as the menu shows them, in Qt's portable names
+    QTest::addRow("Rückgängig") << "mnueditundo"
+                                << "Ctrl+Z";
+    QTest::addRow("Wiederholen") << "mnueditredo"
+                                 << "Ctrl+Y";
+    QTest::addRow("Kopieren") << "mnueditcopy"
+                              << "Ctrl+C";
+    QTest::addRow("Einfügen") << "mnueditpaste"
+                              << "Ctrl+V";
+    QTest::addRow("Als Dauer einfügen") << "mnueditpasteduration"
+                                        << "Ctrl+Shift+V";
+    QTest::addRow("Verlauf") << "mnuviewhistory"
+                             << "Ctrl+H";
+    QTest::addRow("Hilfe, without a shortcut of its own") << "mnuhelphelp"
+                                                          << "F1";
+    QTest::addRow("Info, the one item without keys") << "mnuinfo"
+                                                     << "";
+  }
+  void menuItemsShowTheirKeys() {
+    QFETCH(QString, name);
+    QFETCH(QString, keys);
+    auto* a = w->findChild<QAction*>(name);
+    QVERIFY(a);
+    const QString tabbed = a->text().section('\t', 1);
+    QVERIFY2(a->shortcut().isEmpty() || tabbed.isEmpty(), "the keys shown once");
+    QCOMPARE(a->shortcut().isEmpty() ? tabbed : a->shortcut().toString(QKeySequence::PortableText), keys);
+    if (name == u"mnuhelphelp") QVERIFY2(a->shortcuts().isEmpty(), "F1 reaches the window's key handling alone");
   }
 
   // The menu item and its shortcut both run the duration paste once: the value
