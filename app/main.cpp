@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "app/displayguard.h"
+#include "shell/fonts/windowfont.h"
 #include "shell/window/mainwindow.h"
 #include "shell/window/translation.h"
-#include "shell/fonts/windowfont.h"
 
 int main(int argc, char* argv[]) {
   // Qt 6.4 on X11 hands each window's pixels to the server in MIT-SHM

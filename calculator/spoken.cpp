@@ -119,6 +119,12 @@ Text spokenWords(const Outcome& outcome, const WindowState& after) {
   return {};
 }
 
+Text inputFieldWords(Ctl field, TextView text, std::optional<UnitId> unitShown) {
+  Text value(text);
+  if (field == Ctl::lblInputDecimal && unitShown && text != kNegativeTime) value = countWithUnit(text, *unitShown);
+  return fromUtf8(fieldCaption(field)) + u", " + value;
+}
+
 Text takeOverWords(bool taken, const WindowState& after) {
   const Ctl input = after.inputField();
   const Text name = spokenFieldName(input, after.indicator);

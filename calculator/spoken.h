@@ -30,6 +30,10 @@ Text approximately(double value);
 // (which speaks for itself), or nothing changed. "=" repeats its result.
 Text spokenWords(const Outcome& outcome, const WindowState& after);
 
+// The input field, its exact text and unit ("Dezimal, 2,48015873015873E-05
+// Wochen"): what the control with the focus tells when asked where it is.
+Text inputFieldWords(Ctl field, TextView text, std::optional<UnitId> unitShown);
+
 // After a result line of the history was offered to the input field: what
 // the field now shows and its name, or that it could not take the value.
 Text takeOverWords(bool taken, const WindowState& after);

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 #include "shell/fonts/twips.h"
 #include "shell/fonts/windowfont.h"
@@ -36,6 +37,15 @@ void showInfoModal() {
   label(&frminfo, "lblname", QStringLiteral("Tivaro"), 1320, 480, 1695, 375, Qt::AlignLeft | Qt::AlignTop);
   label(&frminfo, "lblcopyright", QStringLiteral("Rechner für Zeitdauern\nVersion " TIVARO_VERSION), 360, 1080, 3615,
         855, Qt::AlignHCenter | Qt::AlignTop);
+  // A button to close it by, which takes the focus: a screen reader then
+  // reads the window's texts with it, and says that Esc closes it too.
+  auto* ok = new QPushButton(QStringLiteral("OK"), &frminfo);
+  ok->setObjectName(QStringLiteral("cmdok"));
+  ok->setGeometry(px(1620), px(1950), px(1200), px(360));
+  ok->setDefault(true);
+  ok->setAccessibleDescription(QStringLiteral("Schließt das Fenster, wie Esc"));
+  QObject::connect(ok, &QPushButton::clicked, &frminfo, &QDialog::accept);
+  ok->setFocus(Qt::OtherFocusReason);
 
   // The whole program waits while it is open; closing it returns here.
   frminfo.setWindowModality(Qt::ApplicationModal);

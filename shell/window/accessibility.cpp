@@ -123,6 +123,16 @@ class SpokenTextAccessible final : public ReadOnlyTextAccessible {
   // A read-only text: Orca passes over text changes of labels.
   explicit SpokenTextAccessible(SpokenText* spoken) : ReadOnlyTextAccessible(spoken, QAccessible::EditableText) {}
 
+  // Described by what the control it speaks for tells when asked where it is
+  // (the input field and its value): a screen reader's focus may rest here
+  // after a message.
+  using ReadOnlyTextAccessible::text;
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Description && widget()->parentWidget())
+      return widget()->parentWidget()->accessibleDescription();
+    return ReadOnlyTextAccessible::text(t);
+  }
+
   // The whole message is the one selection.
   void selection(int, int* start, int* end) const override {
     *start = 0;

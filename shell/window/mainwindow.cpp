@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QWindow>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "shell/fonts/windowfont.h"
@@ -69,6 +70,10 @@ MainWindow::MainWindow(std::unique_ptr<Services> services, QWidget* parent)
   recorded();
 
   qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { view_.describeInput(now); });
+  typedWords_.setSingleShot(true);
+  typedWords_.setInterval(kTypedWordsDelay);
+  connect(&typedWords_, &QTimer::timeout, this, [this] { announce(*this, std::exchange(typed_, {})); });
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
@@ -128,7 +133,11 @@ void MainWindow::buildMenus() {
         menu->addSeparator()->setObjectName(QLatin1String(item.name));
         continue;
       }
-      QAction* a = menu->addAction(item.caption);
+      // The keys stand in the item's text after a tab, where the menu draws
+      // them and a screen reader reads them with the item.
+      QAction* a = menu->addAction(item.keys.isEmpty() ? item.caption
+                                                       : item.caption + u'\t' +
+                                                             item.keys.constFirst().toString(QKeySequence::NativeText));
       a->setObjectName(QLatin1String(item.name));
       if (!item.keys.isEmpty()) {
         a->setShortcuts(item.keys);
@@ -141,6 +150,21 @@ void MainWindow::buildMenus() {
       if (command == Command::Redo) redo_ = a;
     }
   }
+
+  // A menu reached in the bar by Left or Right gets no focus of its own:
+  // its title is said, with the item marked in it.
+  // Qt tells of the change as a focus event that a screen reader takes for
+  // the focus widget's: the title follows that.
+  connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* a) {
+    if (!menuBar()->actions().contains(a)) return;  // an item of an open menu
+    QTimer::singleShot(kMenuTitleDelay, this, [this, a] {
+      if (menuBar()->activeAction() != a) return;
+      QString words = a->text().remove(u'&') + QStringLiteral(" Menü");
+      if (const QAction* item = a->menu() ? a->menu()->activeAction() : nullptr)
+        words += QStringLiteral(", ") + item->text().remove(u'&').replace(u'\t', u' ');
+      announce(*this, words);
+    });
+  });
 
   // Desktop conventions: F10 opens the menu bar, Ctrl+Q closes the window as
   // its close button does.
@@ -274,7 +298,17 @@ void MainWindow::enqueue(Run run) {
 }
 
 void MainWindow::say(const std::optional<Outcome>& outcome) {
-  if (outcome && !outcome->spoken.empty()) announce(*this, toQString(outcome->spoken));
+  if (!outcome || outcome->spoken.empty()) return;
+  // What is typed is said once the keys pause: the last text, never a queue
+  // of them lagging behind the fingers.
+  if (outcome->speech == Speech::Typed && outcome->changed) {
+    typed_ = toQString(outcome->spoken);
+    typedWords_.start();
+    return;
+  }
+  typedWords_.stop();
+  typed_.clear();
+  announce(*this, toQString(outcome->spoken));
 }
 
 void MainWindow::showHistory() {

@@ -6,6 +6,7 @@
 // reader.
 #include <QHash>
 #include <QMainWindow>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -88,6 +89,11 @@ class MainWindow final : public QMainWindow {
   HistoryWindow* history_ = nullptr;
   MenuGrabFilter menuGrab_;  // X11 only
   std::deque<Run> waiting_;
+  // The words of typing wait this long for the next key.
+  static constexpr int kTypedWordsDelay = 150;  // ms
+  static constexpr int kMenuTitleDelay = 50;    // ms
+  QTimer typedWords_;
+  QString typed_;
   bool running_ = false;
   bool placedByFrame_ = false;
   bool startSpoken_ = false;

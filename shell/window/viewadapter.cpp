@@ -13,6 +13,14 @@
 #include "shell/window/systemcolors.h"
 
 namespace tivaro::shell {
+namespace {
+
+Text captionOf(const QWidget* w) {
+  const auto* label = qobject_cast<const QLabel*>(w);
+  return label ? toText(label->text()) : Text();
+}
+
+}  // namespace
 
 void ViewAdapter::add(Ctl c, QWidget* widget, Kind kind, Color backColor) {
   controls_[index(c)] = widget;
@@ -30,6 +38,13 @@ void ViewAdapter::nameFields() {
     QAccessibleEvent changed(w, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
   }
+}
+
+void ViewAdapter::describeInput(QWidget* focus) {
+  if (!QAccessible::isActive()) return;
+  inputWords_ = toQString(inputFieldWords(input_, captionOf(control(input_)), unitShown_));
+  if (focus && focus->window() == &window_ && focus->accessibleDescription() != inputWords_)
+    focus->setAccessibleDescription(inputWords_);
 }
 
 void ViewAdapter::paintBackColor(Ctl c) {
@@ -79,6 +94,7 @@ void ViewAdapter::setCaption(Ctl c, TextView text) {
     if (kinds_[index(c)] == Kind::Field && label->text() != old) {
       QAccessibleTextUpdateEvent changed(label, 0, old, label->text());
       QAccessible::updateAccessibility(&changed);
+      if (c == input_) describeInput(window_.focusWidget());
     }
   } else if (auto* button = qobject_cast<QPushButton*>(control(c))) {
     button->setText(toQString(text));
@@ -109,11 +125,15 @@ void ViewAdapter::setEnabled(Ctl c, Bool16 enabled) {
 void ViewAdapter::SetFocus(Ctl c) { control(c)->setFocus(Qt::OtherFocusReason); }
 
 // Drawn with the colours, once the event that set them is done.
-void ViewAdapter::setInputField(Ctl field) { input_ = field; }
+void ViewAdapter::setInputField(Ctl field) {
+  input_ = field;
+  describeInput(window_.focusWidget());
+}
 
 void ViewAdapter::setUnitShown(std::optional<UnitId> unit) {
   unitShown_ = unit;
   nameFields();
+  describeInput(window_.focusWidget());
 }
 
 void ViewAdapter::MsgBox(TextView text, TextView title) {

@@ -30,6 +30,11 @@ class ViewAdapter final : public View {
   // the unit shown.
   void nameFields();
 
+  // Gives the control with the focus the input field's words as its
+  // description, which a screen reader reads when asked where it is; the
+  // focus stays where the window's rules put it.
+  void describeInput(QWidget* focus);
+
   // Draws a control's colour code with the window's current theme.
   void paintBackColor(Ctl c);
   void paintAllBackColors();
@@ -61,6 +66,7 @@ class ViewAdapter final : public View {
   std::array<Color, kCtlCount> colors_{};
   std::array<Color, kCtlCount> drawn_{};  // the code each widget's palette shows
   bool paintPending_ = false;
+  QString inputWords_;  // the input field, its text and unit, as last rendered
 };
 
 }  // namespace tivaro::shell

@@ -6,9 +6,10 @@ Run inside its own D-Bus session (dbus-run-session): starts Xvfb and openbox,
 the accessibility bus, speech-dispatcher with its dummy output (no sound
 device), Orca in German with a debug log, and tivaro. Each step types keys
 with xdotool and waits for the words Orca must speak, read from the "SPEECH
-OUTPUT" lines of its log: the start, the result of "=", a unit step, the field
-steps, undo and redo, a paste, a result taken from the history and a
-negative result.
+OUTPUT" lines of its log: the start, what is typed and cleared, why a key did
+nothing, "where am I", the result of "=", unit steps (a long value heard
+short), the field steps, undo and redo, a paste, a result taken from the
+history, the menus and their keys, and a negative result.
 """
 import argparse
 import collections
@@ -27,12 +28,18 @@ from xsession import Failure, XSession, tool  # noqa: E402
 # Keys (xdotool names, typed one after the other; "clipboard:" puts a text on
 # the clipboard, "active:" waits for the window of that title to be active)
 # and what Orca must say after them, in this order; other speech (key names,
-# Orca's own words) may come between. Of messages that follow each other
+# Orca's own words) may come between. "~" before the words: an utterance
+# that holds them. Of messages that follow each other
 # faster than Orca takes them, it speaks the last: each field step is a step
 # of its own. Orca keeps its default (desktop) layout, which takes the numeric
 # keypad: "+" and "-" come from the main block.
 STEPS = [
     ("start", [], ["Dezimal, 0 Sekunden"]),
+    ("typing is heard", ["4", "2"], ["42"]),
+    ("Backspace says what is left", ["BackSpace"], ["4"]),
+    ("Delete says the cleared value", ["Delete"], ["0 Sekunden"]),
+    ("a comma in seconds says why it does nothing", ["comma"], ["Komma nur in Minuten und größeren Einheiten"]),
+    ("where am I reads the input field and its value", ["KP_Enter"], ["~Dezimal, 0 Sekunden"]),
     ("12 + 3 =", ["1", "2", "plus", "3", "Return"], ["15 Sekunden"]),
     ("= again shows the result again", ["Return"], ["15 Sekunden"]),
     ("unit step", ["F2"], ["0,25 Minuten"]),
@@ -49,12 +56,19 @@ STEPS = [
      ["= 15 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:15."]),
     ("a result taken from the history", ["Return"], ["Übernommen: 0,25 (Dezimal, Minuten)"]),
     ("unit step to one unit", ["Escape", "active:Tivaro", "Escape", "6", "0", "F2"], ["1 Minute"]),
-    ("a menu by F10, and its first item", ["F10", "Down"], ["Rückgängig."]),  # Orca 48 names no menu
+    ("a menu by F10, and its first item with its keys", ["F10", "Down"], ["Rückgängig Strg+Z."]),
+    ("Right names the next menu and its item", ["Right"], ["Ansicht Menü, Verlauf Strg+H"]),
     ("the menu left by Esc, the input kept", ["Escape", "Escape", "Return"], ["1 Minute"]),
+    ("a long value is heard short", ["Escape", "1", "5", "F2", "F2", "F2"], ["etwa 0,000173611 Tage"]),
     ("negative result", ["Escape", "5", "minus", "9", "Return"], ["Negative Zeit"]),
+    ("a key under Negative Zeit says what goes on", ["7"], ["Negative Zeit: weiter mit C oder CE"]),
 ]
 
 NOTIFICATION = "Benachrichtigung"
+
+# What is typed and cleared is said at every such key, in other steps too (and
+# a digit is Orca's own key echo as well): not counted by the once-per-step check.
+ECHOES = {"4", "0 Sekunden"}
 
 # "12:00:00.000 - SPEECH OUTPUT: '15 Sekunden'[{...}]": the text as it is, in
 # quotes, then the voice if any.
@@ -178,7 +192,7 @@ class Session(XSession):
 
     def each_said_once(self):
         """Each message as often as the steps ask for it: none spoken twice."""
-        want = collections.Counter(w for _, _, words in STEPS for w in words)
+        want = collections.Counter(w for _, _, words in STEPS for w in words if not w.startswith("~") and w not in ECHOES)
         got = collections.Counter(spoken(u) for u in self.said(self.start_of_run) if spoken(u) in want)
         twice = {w: got[w] for w in want if got[w] > want[w]}
         if twice:
@@ -201,7 +215,7 @@ class Session(XSession):
             said = self.said(since)
             left = list(words)
             for s in said:
-                if left and spoken(s) == left[0]:
+                if left and (spoken(s) == left[0] or (left[0].startswith("~") and left[0][1:] in spoken(s))):
                     left.pop(0)
             return not left
 
@@ -218,7 +232,7 @@ def spoken(utterance):
     """An utterance without the blanks around it and without the role word
     Orca puts before a notification, which is how a message reaches it from an
     item view before Qt 6.8."""
-    text = utterance.strip()
+    text = utterance.strip().replace("\\t", " ").replace("\t", " ")  # a menu item's keys follow a tab
     return text[len(NOTIFICATION) + 1:] if text.startswith(NOTIFICATION + " ") else text
 
 

@@ -14,8 +14,8 @@
 #include <QTextBrowser>
 
 #include "qt_test_main.h"
-#include "shell/window/historywindow.h"
 #include "shell/fonts/windowfont.h"
+#include "shell/window/historywindow.h"
 #include "window_driver.h"
 
 using namespace tivaro::testing;

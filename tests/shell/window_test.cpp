@@ -443,9 +443,11 @@ class WindowTest : public QObject {
     QFETCH(QString, keys);
     auto* a = w->findChild<QAction*>(name);
     QVERIFY(a);
+    // Shown after a tab in the item's text, which a screen reader reads too,
+    // and the same keys as the shortcut.
     const QString tabbed = a->text().section('\t', 1);
-    QVERIFY2(a->shortcut().isEmpty() || tabbed.isEmpty(), "the keys shown once");
-    QCOMPARE(a->shortcut().isEmpty() ? tabbed : a->shortcut().toString(QKeySequence::PortableText), keys);
+    QCOMPARE(QKeySequence::fromString(tabbed, QKeySequence::NativeText).toString(QKeySequence::PortableText), keys);
+    if (!a->shortcut().isEmpty()) QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), keys);
     if (name == u"mnuhelphelp") QVERIFY2(a->shortcuts().isEmpty(), "F1 reaches the window's key handling alone");
   }
 
