@@ -5,7 +5,8 @@
 // our own and given up on after a short, fixed wait; meanwhile the window
 // repaints and answers the window manager, and the user's input waits for the
 // paste to end. Where the program holds the clipboard itself, and on other
-// platforms, Qt's clipboard is read.
+// platforms, Qt's clipboard is read. Only text types are read, and a text
+// longer than any field takes is refused whole, never cut.
 #include <QString>
 #include <chrono>
 
@@ -14,6 +15,10 @@ namespace tivaro::shell {
 // How long a paste waits for the clipboard's owner; an owner that answers at
 // all answers within milliseconds.
 inline constexpr std::chrono::milliseconds kClipboardWait{400};
+
+// What a text too long to fetch reads as: a sign no field takes, so that the
+// paste is refused as for any text that does not fit.
+inline constexpr QChar kRefusedText = QChar::ReplacementCharacter;
 
 struct ClipboardText {
   QString text;          // empty when the clipboard holds no text

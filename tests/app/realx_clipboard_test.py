@@ -22,6 +22,9 @@ from atspi_session import Failure, run_checks, text_of, wait_for, walk, xsession
 
 OWNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "clipboard_owner.py")
 NO_ANSWER = "Die Zwischenablage antwortet nicht !"
+NOT_A_DURATION = "Dies ist keine Dauer !"
+# More than the paste fetches: blanks, then a number that a cut would shorten.
+PADDED = "65530+123456789"
 # Well above the paste's own limit, well below the 5 s a toolkit waits per try:
 # a window that waited for the owner does not show the warning in time.
 HANG = 3.0
@@ -34,6 +37,12 @@ CASES = [
     ("incr", "4711", "ctrl+v", "4711", None),
     ("answer", "1:30", "ctrl+shift+v", "5400", None),
     ("big", "", "ctrl+v", "7", None),  # too long for a field: refused without a word
+    ("answer", PADDED, "ctrl+v", "7", None),  # refused whole, never cut to a number
+    ("answer", PADDED, "ctrl+shift+v", "7", NOT_A_DURATION),
+    ("answer", "65000+90", "ctrl+v", "90", None),  # within the fetch: the blanks go
+    ("integer", "1234", "ctrl+v", "7", None),  # no text type: no text
+    ("integer", "1234", "ctrl+shift+v", "7", NOT_A_DURATION),
+    ("foreign", "55", "ctrl+v", "7", NO_ANSWER),  # another selection's answer is none
     ("never", "", "ctrl+v", "7", NO_ANSWER),
     ("never", "", "ctrl+shift+v", "7", NO_ANSWER),
     ("trickle", "90", "ctrl+v", "7", NO_ANSWER),
@@ -63,7 +72,7 @@ def case(s, mode, text, keys, want, warning):
             said = " ".join([box.name, box.description] + [a.name for a in walk(box)])
             if warning not in said or "Warnung" not in said:
                 raise Failure(f"the box says {said!r}, expected 'Warnung' and {warning!r}")
-            if "Dies ist keine Dauer !" in said:
+            if warning == NO_ANSWER and NOT_A_DURATION in said:
                 raise Failure(f"the box says {said!r}: the text was never read")
             s.keys("Return")
             wait_for("the warning box to close", lambda: s.alert() is None, 10)
@@ -82,7 +91,12 @@ def case(s, mode, text, keys, want, warning):
         if owner:
             owner.stdin.close()
             owner.wait(10)
-    print(f"ok   {mode} owner, {text!r}, {keys}: {note}, field {want!r}")
+    print(f"ok   {mode} owner, {shown(text)}, {keys}: {note}, field {want!r}")
+
+
+def shown(text):
+    blanks, _, rest = text.partition("+")
+    return f"{blanks} blanks and {rest!r}" if blanks.isdigit() and rest else repr(text)
 
 
 def checks(s):
@@ -91,7 +105,7 @@ def checks(s):
         try:
             case(s, *c)
         except Failure as e:
-            print(f"FAIL {c[0]} owner, {c[1]!r}, {c[2]}: {e}")
+            print(f"FAIL {c[0]} owner, {shown(c[1])}, {c[2]}: {e}")
             ok = False
             # A box left open would fail every case after it.
             if s.alert():
