@@ -74,8 +74,7 @@ class SelectionRead {
     for (const Target& t : kTargets) {
       const Read r = convert(atom(t.name), bytes);
       if (r == Read::NoText) continue;  // the owner has no text of this type: the next one
-      if (r == Read::Text)
-        text = t.encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+      if (r == Read::Text) text = t.encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
       return r;
     }
     return Read::NoText;
