@@ -4,16 +4,21 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tivaro::shell {
 namespace {
@@ -160,6 +165,81 @@ class SelectionRead {
   xcb_atom_t incr_ = XCB_NONE;
 };
 
+// The input that waited for a paste that then ran out of time. The warning
+// that follows must not lose it: keys go on as typed once the warning has
+// closed, the desktop's quit keys and a close by the window manager at once;
+// clicks aimed at a window about to be covered are dropped.
+class HeldInput : public QObject {
+ public:
+  // Takes the input waiting now; the keys are typed again after the next
+  // modal window closes.
+  static void holdUntilWarned() {
+    auto held = std::make_shared<HeldInput>();
+    qApp->installEventFilter(held.get());
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(held.get());
+    if (held->keys_.empty()) return;
+    QTimer::singleShot(0, qApp, [held] {
+      if (QWidget* box = QApplication::activeModalWidget())
+        QObject::connect(box, &QObject::destroyed, qApp, [held] { held->typeAgain(); });
+      else
+        held->typeAgain();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::ShortcutOverride: {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (QKeySequence::keyBindings(QKeySequence::Quit).contains(QKeySequence(key->keyCombination()))) return false;
+        key->accept();  // no shortcut now: the key comes again
+        return true;
+      }
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        hold(watched, *static_cast<QKeyEvent*>(e));
+        return true;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  void hold(QObject* watched, const QKeyEvent& key) {
+    // Qt hands a key to the window, which hands it to its focus widget.
+    const auto* window = qobject_cast<QWindow*>(watched);
+    if (!window || !key.spontaneous() || key.nativeScanCode() == 0) return;
+    xcb_key_press_event_t x{};  // a key release has the same layout
+    x.response_type = key.type() == QEvent::KeyPress ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+    x.detail = static_cast<xcb_keycode_t>(key.nativeScanCode());
+    x.event = static_cast<xcb_window_t>(window->winId());
+    x.state = static_cast<std::uint16_t>(key.nativeModifiers());
+    x.same_screen = 1;
+    keys_.push_back(x);
+  }
+
+  // Sent to the window they were typed into; Qt reads a sent key by the
+  // modifiers it carries.
+  void typeAgain() const {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    for (xcb_key_press_event_t k : keys_) {
+      k.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+      xcb_send_event(c, 0, k.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&k));
+    }
+    xcb_flush(c);
+  }
+
+  std::vector<xcb_key_press_event_t> keys_;
+};
+
 }  // namespace
 
 ClipboardText readClipboardText(std::chrono::milliseconds wait) {
@@ -182,7 +262,10 @@ ClipboardText readClipboardText(std::chrono::milliseconds wait) {
   });
   if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
   reader.join();
-  if (result == Read::NoAnswer) return {QString(), false};
+  if (result == Read::NoAnswer) {
+    HeldInput::holdUntilWarned();
+    return {QString(), false};
+  }
   if (result == Read::TooLong) return {QString(kRefusedText), true};
   return {text, true};
 }

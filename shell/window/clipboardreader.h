@@ -4,7 +4,9 @@
 // the window. On X11 another program's text is asked for over a connection of
 // our own and given up on after a short, fixed wait; meanwhile the window
 // repaints and answers the window manager, and the user's input waits for the
-// paste to end. Where the program holds the clipboard itself, and on other
+// paste to end. When the wait runs out, the keys typed meanwhile go on once
+// the warning that follows has closed, and a request to quit or close is
+// carried out at once. Where the program holds the clipboard itself, and on other
 // platforms, Qt's clipboard is read. Only text types are read, and a text
 // longer than any field takes is refused whole, never cut.
 #include <QString>

@@ -99,13 +99,69 @@ def shown(text):
     return f"{blanks} blanks and {rest!r}" if blanks.isdigit() and rest else repr(text)
 
 
+# Input during a paste that runs out of time, to an owner that never answers:
+# (keys typed at once after Ctrl+V, whether the window manager then asks the
+# window to close, and what must follow: the decimal field once the warning,
+# which the keys must leave standing, is closed; or "ended": the program ends).
+WAIT_CASES = [
+    ("ctrl+v 4 2", False, "742"),
+    ("ctrl+v KP_Add 5 Return", False, "12"),  # Return is "=" after the warning, not the box's
+    ("ctrl+v ctrl+q", False, "ended"),
+    ("ctrl+v", True, "ended"),
+]
+
+
+def close_by_window_manager(s):
+    from Xlib import X
+    from Xlib.protocol import event
+    root = s.x.screen().root
+    ask = event.ClientMessage(window=s.x.create_resource_object("window", int(s.wid)),
+                              client_type=s.x.intern_atom("_NET_CLOSE_WINDOW"), data=(32, [0, 2, 0, 0, 0]))
+    root.send_event(ask, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+    s.x.flush()
+
+
+def wait_case(s, keys, wm_close, want):
+    s.activate()
+    s.keys("Escape", "7")
+    wait_for("the decimal field to read 7", lambda: text_of(s.decimal()) == "7", 10)
+    owner = own(s, "never", "")
+    tivaro = next(p for name, p, _ in reversed(s.procs) if name == "tivaro")
+    try:
+        s.keys(*keys.split())
+        if wm_close:
+            close_by_window_manager(s)
+        if want == "ended":
+            wait_for("the program to end", lambda: tivaro.poll() is not None, HANG + 2)
+            if tivaro.returncode != 0:
+                raise Failure(f"the program ended with exit code {tivaro.returncode}")
+        else:
+            wait_for("the warning box", s.alert, HANG)
+            time.sleep(1.0)
+            if not s.alert():
+                raise Failure("the warning box closed by itself: a key typed during the wait took it")
+            s.keys("Return")
+            wait_for("the warning box to close", lambda: s.alert() is None, 10)
+            wait_for(f"the decimal field to read {want!r}", lambda: text_of(s.decimal()) == want, 5)
+            time.sleep(0.3)
+            if s.alert():
+                raise Failure("a warning box came up again")
+    finally:
+        owner.stdin.close()
+        owner.wait(10)
+    print(f"ok   never owner, {keys}{' and the window manager closes' if wm_close else ''}: "
+          + ("ended" if want == "ended" else f"warned, then field {want!r}"))
+    if tivaro.poll() is not None:
+        s.start_app()
+
+
 def checks(s):
     ok = True
-    for c in CASES:
+    for run, c in [(case, c) for c in CASES] + [(wait_case, c) for c in WAIT_CASES]:
         try:
-            case(s, *c)
+            run(s, *c)
         except Failure as e:
-            print(f"FAIL {c[0]} owner, {shown(c[1])}, {c[2]}: {e}")
+            print(f"FAIL {c[0]}, {c[1]!r}, {c[2]!r}: {e}")
             ok = False
             # A box left open would fail every case after it.
             if s.alert():
