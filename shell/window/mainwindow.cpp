@@ -82,6 +82,7 @@ void MainWindow::buildMenus() {
     return a;
   };
 
+  markWhileHoldingKeys(*menuBar());
   // Access keys by '&' marks; the captions read as before.
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
   edit->setObjectName(QStringLiteral("mnuedit"));
