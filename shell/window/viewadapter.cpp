@@ -14,6 +14,7 @@
 #include "shell/help/help_launcher.h"
 #include "shell/info/frminfo.h"
 #include "shell/window/clipboardreader.h"
+#include "shell/window/shownmodal.h"
 #include "shell/window/fieldlabel.h"
 #include "shell/window/systemcolors.h"
 
@@ -144,7 +145,7 @@ void ViewAdapter::SetFocus(Ctl c) { control(c)->setFocus(Qt::OtherFocusReason); 
 void ViewAdapter::MsgBox(TextView text, TextView title) {
   QMessageBox box(QMessageBox::Critical, toQString(title), toQString(text), QMessageBox::Ok, &window_);
   box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  execShown(box);
 }
 
 void ViewAdapter::ClipboardClear() { QGuiApplication::clipboard()->clear(); }
