@@ -14,8 +14,8 @@
 #include "shell/help/help_launcher.h"
 #include "shell/info/frminfo.h"
 #include "shell/window/clipboardreader.h"
-#include "shell/window/shownmodal.h"
 #include "shell/window/fieldlabel.h"
+#include "shell/window/shownmodal.h"
 #include "shell/window/systemcolors.h"
 
 namespace tivaro::shell {
