@@ -6,8 +6,12 @@ Starts Xvfb, openbox and
 tivaro, lets clipboard_owner.py hold the clipboard in one way after another,
 pastes with Ctrl+V or Ctrl+Shift+V and reads through the accessibility bus what
 the decimal field holds and what the warning box says. An owner that answers
-is pasted from; one that never answers or trickles its text gets the warning
-that the clipboard did not answer, soon, and the field is left as it was.
+with text is pasted from; a text longer than the paste fetches, or of no text
+type, is refused; one that never answers, trickles its text or lets another
+selection's answer stand for it gets the warning that the clipboard did not
+answer, soon, and the field is left as it was. Keys typed during that wait go
+on once the warning is closed; Ctrl+Q or the window manager's close end the
+program.
 
 Exit codes: 0 passed, 1 failed.
 """
@@ -128,7 +132,7 @@ def wait_case(s, keys, wm_close, want):
     owner = own(s, "never", "")
     tivaro = next(p for name, p, _ in reversed(s.procs) if name == "tivaro")
     try:
-        s.keys(*keys.split())
+        s.xdotool("key", "--delay", "10", *keys.split())  # well within the wait, however busy the machine
         if wm_close:
             close_by_window_manager(s)
         if want == "ended":
