@@ -149,8 +149,8 @@ class SelectionRead {
       if (!changed) return Read::NoAnswer;
       const auto chunk = property();
       if (!chunk) return Read::NoAnswer;
-      if (!append(bytes, chunk.get(), target)) return Read::NoText;
       if (xcb_get_property_value_length(chunk.get()) == 0) return Read::Text;
+      if (!append(bytes, chunk.get(), target)) return Read::NoText;
       // Too long for any field already; the owner is left waiting for the
       // deletion of a chunk it will not get.
       if (chunk->bytes_after > 0 || bytes.size() > kMaxBytes) return Read::TooLong;
