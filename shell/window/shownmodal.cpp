@@ -26,6 +26,7 @@ void execShown(QDialog& box, std::chrono::milliseconds wait) {
     return;
   }
   QPointer<QWidget> owner = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+  if (owner && !owner->isVisible()) return;  // closed while it worked: the program is ending
   bool shownByUs = false;
   // Not exec(): taking the box from the manager hides it a moment, which
   // would end exec's loop.

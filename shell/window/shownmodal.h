@@ -17,7 +17,8 @@ namespace tivaro::shell {
 // How long a window manager may take to show a new window.
 inline constexpr std::chrono::milliseconds kWindowManagerWait{1000};
 
-// As QDialog::exec, with the box's modality as set.
+// As QDialog::exec, with the box's modality as set; nothing once the box's
+// window has closed.
 void execShown(QDialog& box, std::chrono::milliseconds wait = kWindowManagerWait);
 
 }  // namespace tivaro::shell
