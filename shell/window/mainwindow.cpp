@@ -125,6 +125,7 @@ const std::vector<MenuSpec>& menuTable() {
 }  // namespace
 
 void MainWindow::buildMenus() {
+  markWhileHoldingKeys(*menuBar());
   for (const MenuSpec& spec : menuTable()) {
     QMenu* menu = menuBar()->addMenu(spec.caption);
     menu->setObjectName(QLatin1String(spec.name));

@@ -3,8 +3,12 @@
 
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QWindow>
 #include <algorithm>
 
@@ -18,7 +22,32 @@ bool isOwnWindow(xcb_window_t id) {
                      [id](const QWindow* w) { return w->handle() != nullptr && w->winId() == id; });
 }
 
+// The application's style, with the item of a bar that has the focus drawn as
+// that of an open menu.
+class HeldBarStyle : public QProxyStyle {
+ public:
+  explicit HeldBarStyle(const QString& base) : QProxyStyle(base) {}
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item && widget && widget->hasFocus() && (item->state & State_Selected)) {
+      QStyleOptionMenuItem marked = *item;
+      marked.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &marked, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
 }  // namespace
+
+void markWhileHoldingKeys(QMenuBar& bar) {
+  auto* style = new HeldBarStyle(QApplication::style()->name());
+  style->setParent(&bar);
+  bar.setStyle(style);
+}
 
 bool MenuGrabFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
   if (eventType != "xcb_generic_event_t") return false;

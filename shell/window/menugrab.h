@@ -3,6 +3,8 @@
 
 #include <QAbstractNativeEventFilter>
 
+class QMenuBar;
+
 namespace tivaro::shell {
 
 // On X11 Qt grabs the keyboard for every menu it opens, and the grab lands
@@ -21,5 +23,11 @@ class MenuGrabFilter : public QAbstractNativeEventFilter {
  public:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 };
+
+// A menu bar that holds the keyboard marks its current item, as it does while
+// that item's menu is open. Left by Esc from an open menu, the bar keeps the
+// keys until the next Esc, and styles that mark an item only while its menu is
+// open (Fusion among them) showed nothing there: the keys vanished unseen.
+void markWhileHoldingKeys(QMenuBar& bar);
 
 }  // namespace tivaro::shell

@@ -10,6 +10,7 @@
 #include "calculator/spoken.h"
 #include "shell/window/fieldlabel.h"
 #include "shell/window/qtext.h"
+#include "shell/window/shownmodal.h"
 #include "shell/window/systemcolors.h"
 
 namespace tivaro::shell {
@@ -139,7 +140,7 @@ void ViewAdapter::setUnitShown(std::optional<UnitId> unit) {
 void ViewAdapter::MsgBox(TextView text, TextView title) {
   QMessageBox box(QMessageBox::Critical, toQString(title), toQString(text), QMessageBox::Ok, &window_);
   box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  execShown(box);
 }
 
 }  // namespace tivaro::shell

@@ -7,6 +7,11 @@
   clipboard_owner.py big            answers 1 MiB of nines in INCR chunks of 128 KiB
   clipboard_owner.py never          takes every request and never answers
   clipboard_owner.py trickle        starts an INCR transfer and sends one byte every 4 s
+  clipboard_owner.py integer TEXT   answers TEXT's bytes as an INTEGER property of 32-bit items
+  clipboard_owner.py foreign TEXT   never answers, but puts TEXT into the requestor's property and
+                                    sends it a SelectionNotify for PRIMARY, as another client might
+
+TEXT may be given as N+TEXT: N blanks, then TEXT.
 
 Prints "ready" once it owns the clipboard; ends when its stdin closes or on SIGTERM.
 """
@@ -23,9 +28,12 @@ TRICKLE_PERIOD = 4.0
 def main():
     mode = sys.argv[1]
     text = b"9" * (1 << 20) if mode == "big" else sys.argv[2].encode()
+    blanks, plus, rest = text.partition(b"+")
+    if plus and blanks.isdigit():
+        text = b" " * int(blanks) + rest
     d = display.Display()
     w = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-    atom = {n: d.intern_atom(n) for n in ("CLIPBOARD", "UTF8_STRING", "TARGETS", "INCR")}
+    atom = {n: d.intern_atom(n) for n in ("CLIPBOARD", "UTF8_STRING", "TARGETS", "INCR", "PRIMARY")}
     w.set_selection_owner(atom["CLIPBOARD"], X.CurrentTime)
     d.sync()
     if d.get_selection_owner(atom["CLIPBOARD"]) != w:
@@ -34,9 +42,10 @@ def main():
     print("ready", flush=True)
     pending = []  # INCR transfers: [requestor, property, type, bytes left, chunk, next send time or None]
 
-    def notify(req, prop):
-        req.requestor.send_event(event.SelectionNotify(time=req.time, requestor=req.requestor, selection=req.selection,
-                                                       target=req.target, property=prop))
+    def notify(req, prop, selection=None):
+        req.requestor.send_event(event.SelectionNotify(time=req.time, requestor=req.requestor,
+                                                       selection=selection or req.selection, target=req.target,
+                                                       property=prop))
 
     while True:
         now = time.monotonic()
@@ -66,6 +75,13 @@ def main():
                 elif mode == "answer":
                     e.requestor.change_property(e.property, atom["UTF8_STRING"], 8, text)
                     notify(e, e.property)
+                elif mode == "integer":
+                    items = [int.from_bytes(text[i:i + 4].ljust(4, b"\0"), sys.byteorder) for i in range(0, len(text), 4)]
+                    e.requestor.change_property(e.property, Xatom.INTEGER, 32, items)
+                    notify(e, e.property)
+                elif mode == "foreign":
+                    e.requestor.change_property(e.property, atom["UTF8_STRING"], 8, text)
+                    notify(e, e.property, atom["PRIMARY"])
                 else:
                     e.requestor.change_attributes(event_mask=X.PropertyChangeMask)
                     e.requestor.change_property(e.property, atom["INCR"], 32, [len(text)])

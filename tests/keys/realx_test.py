@@ -3,8 +3,9 @@
 """Types a calculation into the real program on a real X server.
 
 Starts its own Xorg (dummy video driver) and openbox, sets the keyboard layout
-("us", "de", "fr", or "remap": us with keycodes remapped while the program
-runs, the way virtual keyboards upload keymaps of their own) with NumLock on,
+("us", "de", "fr", "remap": us with keycodes remapped while the program
+runs, the way virtual keyboards upload keymaps of their own, or "switch": the
+keymap switched many times a second while keys are typed) with NumLock on,
 starts tivaro and presses physical keys by X keycode through XTEST, so Qt sees
 exactly the keysyms, modifiers and scan codes of a real keyboard with that
 layout. After each step it copies the input field with Ctrl+C and reads the
@@ -14,10 +15,12 @@ Exit codes: 0 passed, 1 failed (a needed program missing is a failure: the set-u
 """
 import argparse
 import os
+import random
 import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -120,6 +123,19 @@ MENU_STEPS = [
     (["Alt", "Esc", "5"], "75"),                                  # the bar left, keys reach the calculator
 ]
 
+# The keymap switched at 100 Hz over twelve layouts (setxkbmap, and xmodmap
+# now and then) while keys are typed, as keyboard switchers and virtual
+# keyboards may do: ("switch", seconds), then back to us. The window manager
+# reloads its key bindings on every switch and falls far behind; a warning box
+# must still show and take the keys at once, and the window take them after it
+# ("warning", seconds: the box shows with the focus within that time, Enter
+# closes it).
+SWITCH_LAYOUTS = ("us", "de", "fr", "gb", "es", "it", "ch", "be", "se", "no", "pl", "cz")
+SWITCH_STEPS = [
+    ([("switch", 6), "Esc", "4", "2"], "42"),
+    ([b"abc", "Ctrl+Shift+V", ("warning", 5), "Esc", "7"], "7"),  # "Dies ist keine Dauer !"
+]
+
 # Per layout: setxkbmap's layout, the steps, and a check that the layout
 # really is in place (keysyms by keycode and level).
 LAYOUTS = {
@@ -129,6 +145,7 @@ LAYOUTS = {
     "fr": ("fr", FR_STEPS + FR_PLUS_MINUS, {(10, 0): XK.XK_ampersand, (10, 1): XK.XK_1, (58, 0): XK.XK_comma,
                                             (15, 0): XK.XK_minus}),
     "remap": ("us", REMAP_STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
+    "switch": ("us", SWITCH_STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
 }
 
 XORG_CONF = """\
@@ -240,6 +257,47 @@ class Session(XSession):
         wait_for(f'"{title}" to close', lambda: viewable() is None, 15)
         wait_for("the keyboard focus back on the window", self.focus_window, 15)
 
+    def warning(self, seconds):
+        """The warning box shows with the keyboard focus within `seconds`, without help; Enter closes it."""
+        def shown():
+            for w in self.windows():
+                if self.wm_name(w) == "Warnung" and w.get_attributes().map_state == X.IsViewable \
+                        and self.has_focus(w):
+                    return w
+            return None
+
+        wait_for("the warning box to show with the focus", shown, seconds)
+        self.tap("Enter")
+        wait_for("the warning box to close", lambda: shown() is None, 10)
+
+    def switch_layouts(self, seconds, setxkbmap):
+        """Switches the keymap at 100 Hz while typing, then sets the us layout again."""
+        rng = random.Random(35)
+        stop = time.monotonic() + seconds
+        switchers = []
+
+        def switch():
+            n = 0
+            while time.monotonic() < stop:
+                n += 1
+                if n % 4 == 0:
+                    argv = [shutil.which("xmodmap"), "-display", self.display, "-e",
+                            f"keycode {10 + n % 9} = {n % 10} percent"]
+                else:
+                    argv = [setxkbmap, "-display", self.display, "-layout", rng.choice(SWITCH_LAYOUTS)]
+                switchers.append(subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+                time.sleep(0.01)
+
+        thread = threading.Thread(target=switch)
+        thread.start()
+        typed = ["1", "2", "3", "KP4", "Shift+5", "Backspace", "Esc", "Comma", "Shift"]
+        while time.monotonic() < stop:
+            self.tap(rng.choice(typed))
+        thread.join()
+        for p in switchers:
+            p.wait(20)
+        self.set_layout(setxkbmap)
+
     # ---- keys and clipboard ------------------------------------------------
 
     def xmodmap(self, expression):
@@ -337,6 +395,10 @@ def main():
                     s.own_clipboard(combo)
                 elif isinstance(combo, tuple) and combo[0] == "window":
                     s.other_window(combo[1])
+                elif isinstance(combo, tuple) and combo[0] == "switch":
+                    s.switch_layouts(combo[1], tools["setxkbmap"])
+                elif isinstance(combo, tuple) and combo[0] == "warning":
+                    s.warning(combo[1])
                 elif isinstance(combo, tuple):
                     s.xmodmap(combo[1])
                 else:

@@ -54,6 +54,16 @@ struct Key {
   std::vector<Press> presses;
 };
 
+// Pixels of the highlight colour on the menu bar's first item as it draws now.
+int markOnFirstItem(QMenuBar& bar) {
+  const QImage image = bar.grab(bar.actionGeometry(bar.actions().constFirst())).toImage();
+  const QRgb highlight = bar.palette().color(QPalette::Highlight).rgb();
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == highlight ? 1 : 0;
+  return n;
+}
+
 const std::vector<Key>& keys() {
   static const std::vector<Key> table = [] {
     std::vector<Key> t = {
@@ -365,14 +375,19 @@ void WindowKeysTest::menusByKeyboard() {
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,"));
   QCOMPARE(display(*w), before);  // Enter ran the item, not "="
 
-  // Esc closes the menu, a second one leaves the bar; the input stays.
+  // Esc closes the menu, a second one leaves the bar; the input stays. The
+  // bar that holds the keys in between marks its item as the open menu did.
   QTest::keyClick(focusTarget(*w), Qt::Key_F10);
   QTRY_VERIFY(edit->isVisible());
+  QVERIFY(markOnFirstItem(*w->menuBar()) > 0);
   QTest::keyClick(edit, Qt::Key_Escape);
   QTRY_VERIFY(!edit->isVisible());
   QCOMPARE(display(*w), before);
+  QVERIFY(w->menuBar()->hasFocus());
+  QVERIFY2(markOnFirstItem(*w->menuBar()) > 0, "the bar holds the keys with nothing marked");
   QTest::keyClick(focusTarget(*w), Qt::Key_Escape);
   QTRY_VERIFY(!w->menuBar()->hasFocus());
+  QCOMPARE(markOnFirstItem(*w->menuBar()), 0);
   QCOMPARE(display(*w), before);
   type(*w, "5");  // the keys reach the calculator again
   QCOMPARE(display(*w), QString("lblInputDecimal mm 1,5|0|0|0|0|00:00:00"));

@@ -71,6 +71,9 @@ class Session(XSession):
         self.start_openbox()
         if event_types:
             pyatspi.Registry.registerEventListener(self.on_event, *event_types)
+        self.start_app()
+
+    def start_app(self):
         self.spawn("tivaro", [self.app], env=self.env(), cwd=self.tmp)
         self.window = wait_for("the window \"Tivaro\" on the accessibility bus", lambda: self.top("Tivaro"), 30)
         self.wid = wait_for("the X window",
