@@ -35,6 +35,8 @@ constexpr std::array kKeys = std::to_array<KeyRow>({
     {vk::Back, vk::Back, std::nullopt, Command::Back, false},
     {vk::Add, vk::Add, std::nullopt, Command::Plus, false},
     {vk::Subtract, vk::Subtract, std::nullopt, Command::Minus, false},
+    {vk::Multiply, vk::Multiply, std::nullopt, Command::Multiply, false},
+    {vk::Divide, vk::Divide, std::nullopt, Command::Divide, false},
     {vk::Separator, vk::Separator, std::nullopt, Command::Result, false},
     {vk::Tab, vk::Tab, std::nullopt, Command::FieldStep, false},
     {vk::Shift, vk::Shift, kShiftMask, Command::Colon, false},
@@ -48,6 +50,8 @@ struct SpeechRow {
 
 constexpr std::array kSpeech = std::to_array<SpeechRow>({
     {Command::Result, Speech::Result},
+    {Command::Multiply, Speech::Factor},
+    {Command::Divide, Speech::Factor},
     {Command::UnitStep, Speech::UnitStep},
     {Command::FieldStep, Speech::FieldStep},
     {Command::Paste, Speech::Put},

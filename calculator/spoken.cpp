@@ -13,11 +13,19 @@ Text decimalValue(const WindowState& s) {
   return u && text != kNegativeTime ? countWithUnit(text, u->id) : text;
 }
 
-// "Jahre, 2" or "Dezimal, 1,5 Stunden": the input field and what it holds.
+// "Jahre, 2", "Dezimal, 1,5 Stunden" or "Dezimal, Faktor, 2": the input field
+// and what it holds.
 Text inputFieldText(const WindowState& s) {
   const Ctl field = s.inputField();
+  if (s.factorEntry()) return spokenFieldName(field, s.indicator, true) + u", " + s.inputText();
   const Text value = field == Ctl::lblInputDecimal ? decimalValue(s) : s.text(field);
   return fromUtf8(fieldCaption(field)) + u", " + value;
+}
+
+// "Mal, Dezimal, Faktor": the operation and the field that takes its factor.
+Text factorWords(const WindowState& s) {
+  const Text op = s.scale == Scale::Times ? u"Mal" : u"Geteilt durch";
+  return op + u", " + spokenFieldName(s.inputField(), s.indicator, true);
 }
 
 }  // namespace
@@ -32,6 +40,8 @@ Text spokenWords(const Outcome& outcome, const WindowState& after) {
     case Speech::Result:
       // A negative result stands in the input field, whichever it is.
       return after.showsNegative() ? Text(kNegativeTime) : decimalValue(after);
+    case Speech::Factor:
+      return factorWords(after);
     case Speech::UnitStep:
       return decimalValue(after);
     case Speech::Put:
@@ -51,8 +61,9 @@ Text takeOverWords(bool taken, const WindowState& after) {
   return u"Übernommen: " + after.text(input) + u" (" + name + u")";
 }
 
-Text spokenFieldName(Ctl field, std::optional<UnitId> unitShown) {
+Text spokenFieldName(Ctl field, std::optional<UnitId> unitShown, bool factor) {
   Text name = fromUtf8(fieldCaption(field));
+  if (factor) return name + u", Faktor";
   if (field == Ctl::lblInputDecimal && unitShown) name += u", " + fromUtf8(unit(*unitShown).plural);
   return name;
 }

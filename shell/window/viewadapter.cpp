@@ -23,7 +23,7 @@ void ViewAdapter::add(Ctl c, QWidget* widget, Kind kind, Color backColor) {
 
 void ViewAdapter::nameFields() {
   for (Ctl f : kFields) {
-    const QString name = toQString(spokenFieldName(f, unitShown_));
+    const QString name = toQString(spokenFieldName(f, unitShown_, factor_ && f == input_));
     QWidget* w = control(f);
     if (w->accessibleName() == name) continue;
     w->setAccessibleName(name);
@@ -113,6 +113,11 @@ void ViewAdapter::setInputField(Ctl field) { input_ = field; }
 
 void ViewAdapter::setUnitShown(std::optional<UnitId> unit) {
   unitShown_ = unit;
+  nameFields();
+}
+
+void ViewAdapter::setFactorEntry(bool factor) {
+  factor_ = factor;
   nameFields();
 }
 

@@ -41,10 +41,14 @@ struct Calculator {
     }
   }
 
+  static void discard(const Outcome&) {}
+
   void step(const std::string& s) {
     if (s == "copy") return form.mnueditcopy_Click();
     if (s == "undo") return form.mnueditundo_Click();
     if (s == "redo") return form.mnueditredo_Click();
+    if (s == "×") return discard(form.run(Command::Multiply));
+    if (s == "÷") return discard(form.run(Command::Divide));
     if (s.starts_with("paste:")) {
       view.clipboard = fromUtf8(s.substr(6));
       return form.mnueditpaste_Click();
@@ -394,8 +398,13 @@ TEST(Keyboard, FilterPerField) {
       {"key:Shift+1 key:Ctrl+2 key:Alt+KP3", "123", nullptr, nullptr},
       {"key:Tab key:7 key:KP+ key:9 key:KP- key:Back key:Tab", "0", "0|0|0|0|00:00:00", nullptr},
       {"key:Tab key:4 key:Back", "0", "0|0|0|0|00:00:00", nullptr},
-      {"key:9 key:0 key:+ key:- key:KP* key:KP/ key:Enter key:A key:KP+ key:3 key:0 key:KPSep", "120",
-       "0|0|0|0|00:02:00", nullptr},
+      {"key:9 key:0 key:+ key:- key:Enter key:A key:KP+ key:3 key:0 key:KPSep", "120", "0|0|0|0|00:02:00", nullptr},
+      // A factor takes digits and a comma in any field, and no colon, Tab or "E".
+      {"key:5 key:KP/ key:2 key:, key:0 key:KPSep", "3", "0|0|0|0|00:00:03", "ss"},
+      {"key:Tab*5 key:1 key:2 key:Shift key:0 key:0 key:Shift key:0 key:0 key:KP* key:1 key:KP, key:5 key:Shift "
+       "key:Tab key:KPSep",
+       "64800", "0|0|0|0|18:00:00", "ss"},
+      {"key:Tab key:2 key:KP* key:3 key:, key:Tab key:KP+ key:1 key:KPSep", "220752000", "7|0|0|0|00:00:00", "ss"},
       {"key:9 key:0 key:KP+ key:3 key:0 key:Enter", "30", nullptr, nullptr},
       {"key:5 key:Del", "0", nullptr, nullptr},
       {"key:5 key:Esc", "0", nullptr, "ss"},
