@@ -56,7 +56,7 @@ Text spokenWords(const Outcome& outcome, const WindowState& after) {
 
 Text takeOverWords(bool taken, const WindowState& after) {
   const Ctl input = after.inputField();
-  const Text name = spokenFieldName(input, after.indicator);
+  const Text name = spokenFieldName(input, after.indicator, after.factorEntry());
   if (!taken) return u"Nicht übernommen: " + name + u" kann diesen Wert nicht aufnehmen";
   return u"Übernommen: " + after.text(input) + u" (" + name + u")";
 }

@@ -109,6 +109,17 @@ TEST(Commands, RunSaysWhatTheStepDid) {
   EXPECT_EQ(w.view.historyShown, 0);
   w.form.run(Command::History);
   EXPECT_EQ(w.view.historyShown, 1);
+
+  w.form.run(Command::Digit4);
+  o = w.form.run(Command::Multiply);
+  EXPECT_TRUE(o.changed);
+  EXPECT_EQ(toUtf8(o.spoken), "Mal, Dezimal, Faktor");
+  o = w.form.run(Command::Divide);  // "× 0", then "÷": the factor 0 is no division by 0 yet
+  EXPECT_EQ(toUtf8(o.spoken), "Geteilt durch, Dezimal, Faktor");
+  o = w.form.run(Command::Result);
+  EXPECT_FALSE(o.changed);
+  EXPECT_EQ(o.warning, std::u16string_view(kDivisionByZero).data());
+  EXPECT_EQ(o.spoken, Text());
 }
 
 TEST(Commands, KeysOutsideTheTableOrFilteredRunNothing) {

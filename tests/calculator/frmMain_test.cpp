@@ -675,6 +675,15 @@ TEST(Undo, EachKindOfOperationIsUndoneAndRedoneWhole) {
       {"Tab*5 1", "key:Shift"},
       {"20 - 50 =", "key:Esc"},
       {"20 - 50 =", "key:Del"},
+      {"Einheit 42", "×"},
+      {"Tab*5 01:00:00", "key:KP/"},
+      {"Einheit 30 × 2", "×"},
+      {"5 ÷ 2", "+"},
+      {"5 × 2,5", "="},
+      {"Tab*5 01:00:00 × 2", "<"},
+      {"Tab*5 01:00:00 × 2", "C"},
+      {"5 × 2", "CE"},
+      {"5 ×", "paste:1,5"},
   };
   for (auto [setup, op] : cases) {
     Calculator c;
@@ -787,6 +796,16 @@ TEST(History, LinesForMixedUnitsAndFields) {
       {"90 + 30 = undo", "90 Sekunden\n+"},
       {"90 + 30 = undo undo 5 =",
        "90 Sekunden\n+\n35 Sekunden\n= 125 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:05"},
+      // "×" and "÷" write their factor with them, on the line of the step after.
+      {"Tab*5 08:14:00 ÷ 2 + Tab Einheit 33 × 7 =",
+       "08:14:00\n÷ 2\n+\n33 Minuten\n× 7\n= 478 Minuten  |  0 Jahre 0 Monate 0 Wochen 0 Tage 07:58:00"},
+      {"Einheit 30 × 2 key:KP* 3 =",
+       "30 Minuten\n× 2\n× 3\n= 180 Minuten  |  0 Jahre 0 Monate 0 Wochen 0 Tage 03:00:00"},
+      {"Tab 2 × 1,5 -", "2 Jahre\n× 1,5\n-"},
+      {"5 ÷ = 0,5 =",
+       "5 Sekunden\n÷ 0,5\n= 10 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:10"},  // ÷ 0 left no line
+      {"5 - 2 × 3 =", "5 Sekunden\n-\n2 Sekunden\n× 3\n= Negative Zeit"},
+      {"Einheit 42 × 12 = undo", "42 Minuten"},
       {"90 + 30 = undo*2 redo*2",
        "90 Sekunden\n+\n30 Sekunden\n= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
   };
