@@ -786,22 +786,30 @@ class Run {
       broken("reference: a warning for a duration it takes");
     if (e.negativeIn && s.d.caption[ix(*e.negativeIn)] != kNegativeTime)
       broken("reference: a negative result not shown as such");
+    if (const char* what = clearedOrPastedFault(before, s)) broken(what);
+    resync();
+  }
+
+  // The fields an operation cleared, and what a paste took, against the
+  // reference; nullptr when they agree.
+  const char* clearedOrPastedFault(const State& before, const State& s) const {
+    const auto& e = ref.expect;
+    const Ctl input = inputField();
     if (e.factorCleared) {
-      if (s.d.caption[ix(input)] != u"0") broken("reference: the field for the factor not cleared");
+      if (s.d.caption[ix(input)] != u"0") return "reference: the field for the factor not cleared";
       if (input != Ctl::lblHhmmss && s.d.caption[ix(Ctl::lblHhmmss)] != u"00:00:00")
-        broken("reference: the time field not cleared after its duration");
+        return "reference: the time field not cleared after its duration";
       if (e.operandFromTime)
         for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
-          if (c != input && s.d.caption[ix(c)] != u"0")
-            broken("reference: a count field not cleared after its operand");
+          if (c != input && s.d.caption[ix(c)] != u"0") return "reference: a count field not cleared after its operand";
     }
     if (e.zeroedOperand) {
       if (s.d.caption[ix(Ctl::lblHhmmss)] != u"00:00:00" ||
           (*e.zeroedOperand != Ctl::lblHhmmss && s.d.caption[ix(*e.zeroedOperand)] != u"0"))
-        broken("reference: the operand's field not cleared");
+        return "reference: the operand's field not cleared";
       if (e.operandFromTime)
         for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
-          if (s.d.caption[ix(c)] != u"0") broken("reference: a count field not cleared after its operand");
+          if (s.d.caption[ix(c)] != u"0") return "reference: a count field not cleared after its operand";
     }
     if (action == Action::Paste) {
       const TextView text = trimmedBlanks(view.clipboard);
@@ -823,14 +831,14 @@ class Run {
       }
       const Text& now = s.d.caption[ix(input)];
       if (!edge) {
-        if (acceptable && !large && now != text) broken("reference: paste refused an acceptable text");
+        if (acceptable && !large && now != text) return "reference: paste refused an acceptable text";
         if ((!acceptable || large) && now != before.d.caption[ix(input)])
-          broken("reference: paste took a text it should refuse");
+          return "reference: paste took a text it should refuse";
         if (large != (view.messages.size() == 1 && view.messages.front().text == kTooLarge))
-          broken("reference: a paste too large without its warning, or the warning without one");
+          return "reference: a paste too large without its warning, or the warning without one";
       }
     }
-    resync();
+    return nullptr;
   }
 
   // The reference takes the program's state: after each comparison, and after
@@ -933,15 +941,23 @@ class Run {
     // A warning leaves every state as it was.
     if (!view.messages.empty() && !(s == *before)) broken("state changed by an operation that warned");
 
+    if (const char* what = kindFault(k, s, *before, editTarget)) broken(what);
+  }
+
+  // What the operation of kind `k` did beyond what it may, from `before` to
+  // `s`; nullptr when nothing.
+  const char* kindFault(Kind k, const State& s, const State& before, std::optional<Ctl> editTarget) const {
+    const Display& d = s.d;
+    const Ctl input = inputField();
     switch (k) {
       case Kind::Edit: {
-        if (!sameExceptCaption(s, *before, editTarget)) broken("entry editing changed more than its field's text");
+        if (!sameExceptCaption(s, before, editTarget)) return "entry editing changed more than its field's text";
         break;
       }
       case Kind::Paste: {
-        if (!sameExceptCaption(s, *before, input)) broken("paste changed more than the input field's text");
-        if (s != *before && !isReadable(input, d.caption[ix(input)], takesFactor(s, input)))
-          broken("paste put in a text its check refuses");
+        if (!sameExceptCaption(s, before, input)) return "paste changed more than the input field's text";
+        if (s != before && !isReadable(input, d.caption[ix(input)], takesFactor(s, input)))
+          return "paste put in a text its check refuses";
         break;
       }
       case Kind::PasteDuration: {
@@ -949,22 +965,22 @@ class Run {
         std::bitset<kCtlCount> own;
         for (Ctl c : kFields)
           if ((input == Ctl::lblInputDecimal) == (c == Ctl::lblInputDecimal)) own.set(ix(c));
-        if (!sameExceptCaptions(s, *before, own)) broken("duration paste changed more than the input field's value");
+        if (!sameExceptCaptions(s, before, own)) return "duration paste changed more than the input field's value";
         // A factor takes no duration: nothing is written then.
-        if (view.messages.empty() && before->d.caption[ix(input)] != kNegativeTime && before->v.scale == Scale::None)
+        if (view.messages.empty() && before.d.caption[ix(input)] != kNegativeTime && before.v.scale == Scale::None)
           for (Ctl c : kFields) {
-            if (view.written.test(ix(c)) && !own.test(ix(c))) broken("duration paste wrote other fields than its own");
+            if (view.written.test(ix(c)) && !own.test(ix(c))) return "duration paste wrote other fields than its own";
             if (own.test(ix(c)) && (d.caption[ix(c)] == kNegativeTime || !isWrittenText(c, d.caption[ix(c)])))
-              broken("duration paste wrote a text the reading rule cannot read");
+              return "duration paste wrote a text the reading rule cannot read";
           }
         break;
       }
       case Kind::Copy:
-        if (!(s == *before)) broken("copy changed the window");
-        if (view.clipboard != d.caption[ix(input)]) broken("copy did not put the input field's text");
+        if (!(s == before)) return "copy changed the window";
+        if (view.clipboard != d.caption[ix(input)]) return "copy did not put the input field's text";
         break;
       case Kind::Quiet:
-        if (!(s == *before)) broken("an operation without effect changed the window");
+        if (!(s == before)) return "an operation without effect changed the window";
         break;
       case Kind::Numbers:
       case Kind::Clear: {
@@ -972,24 +988,25 @@ class Run {
         for (Ctl c : kFields)
           if (view.written.test(ix(c)) &&
               !(takesFactor(s, c) ? isNumeric(d.caption[ix(c)]) : isWrittenText(c, d.caption[ix(c)])))
-            broken("an operation wrote a text the reading rule cannot read");
+            return "an operation wrote a text the reading rule cannot read";
         // After a complete rewrite (the unit step, a result, "CE"; the view
         // gets only the texts that changed), or after the field step has read
         // all five time fields back into the decimal field, every field is
         // readable.
-        const bool all = view.messages.empty() && s != *before && s.v.dblSeconds1 >= 0 &&
+        const bool all = view.messages.empty() && s != before && s.v.dblSeconds1 >= 0 &&
                          (action == Action::Unit || action == Action::Sum || action == Action::Clear);
         const bool backToDecimal =
-            before->d.color[ix(Ctl::lblHhmmss)] == kWindowBackground && input == Ctl::lblInputDecimal;
+            before.d.color[ix(Ctl::lblHhmmss)] == kWindowBackground && input == Ctl::lblInputDecimal;
         if (all || backToDecimal)
           for (Ctl c : kFields)
             if (d.caption[ix(c)] == kNegativeTime || !isWrittenText(c, d.caption[ix(c)]))
-              broken("a field unreadable right after the display was rewritten");
+              return "a field unreadable right after the display was rewritten";
         break;
       }
       case Kind::Other:
         break;
     }
+    return nullptr;
   }
 
   MemoryView view;
