@@ -51,6 +51,10 @@ STEPS = [
     ("unit step to one unit", ["Escape", "active:Tivaro", "Escape", "6", "0", "F2"], ["1 Minute"]),
     ("a menu by F10, and its first item", ["F10", "Down"], ["Rückgängig."]),  # Orca 48 names no menu
     ("the menu left by Esc, the input kept", ["Escape", "Escape", "Return"], ["1 Minute"]),
+    ("times, by the main block's '*'", ["Escape", "4", "2", "asterisk"], ["Mal, Dezimal, Faktor"]),
+    ("the product", ["1", "2", "Return"], ["504 Sekunden"]),
+    ("divided by, by the main block's '/'", ["slash"], ["Geteilt durch, Dezimal, Faktor"]),
+    ("the quotient, a half rounded up", ["1", "6", "Return"], ["32 Sekunden"]),  # 31,5 s
     ("negative result", ["Escape", "5", "minus", "9", "Return"], ["Negative Zeit"]),
 ]
 
