@@ -881,6 +881,7 @@ TEST(History, ResultValueGoesIntoTheInputFieldAsAPaste) {
       {"CE 7", 99, "7"},                              // no such line
       {"CE Einheit*2 25 = CE", 5, "90000"},           // 25 hours is no time of day: the decimal field takes it,
       {"CE Einheit*2 25 = CE Tab*5", 5, "00:00:00"},  // the time field refuses it
+      {"CE 4 ×", 3, "0"},                             // a duration is no factor
   };
   for (const auto& p : cases) {
     Calculator c;

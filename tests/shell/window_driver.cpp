@@ -175,6 +175,7 @@ QString differencesFromState(MainWindow& w) {
     QWidget* widget = w.control(c);
     const bool field = i < kFields.size();
     if ((field && ViewAdapterProbe::Caption(w.view(), c) != s.text(c)) ||
+        (c == Ctl::lblUnit && ViewAdapterProbe::Caption(w.view(), c) != s.unitCaption()) ||
         ViewAdapterProbe::BackColor(w.view(), c) != s.backColor(c) || widget->isEnabled() != (s.enabled(c) == kTrue) ||
         widget->isHidden() == (s.visible(c) == kTrue))
       out << widget->objectName();
