@@ -543,6 +543,8 @@ TEST(Clipboard, CopyPutsTheInputFieldOnTheClipboard) {
   EXPECT_EQ(c.view.clipboard, u"Negative Zeit");
   c.run("CE Tab*5 copy");
   EXPECT_EQ(c.view.clipboard, u"00:00:00");
+  c.run("01:00:00 × 2,5 copy");  // a factor as typed, no time text
+  EXPECT_EQ(c.view.clipboard, u"2,5");
 }
 
 // Every text the program writes reads back, and no edit changes a value's size.

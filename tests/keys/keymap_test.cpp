@@ -174,6 +174,8 @@ const Case kCases[] = {
     {"':' unshifted",  "fr", Qt::Key_Colon,      kNone,         60, 0x3a, 16, 1},
     {"'m' on the US ';' key", "fr", Qt::Key_M,   kNone,         47, 0x6d, 0, 0},
     {"KP decimal '.'", "fr", Qt::Key_Period,     kPad,          91, 0xffae, 110, 0},
+    {"'*' is multiply", "fr", Qt::Key_Asterisk,  kNone,         51, 0x2a, 106, 0},
+    {"Shift+':' '/' is divide", "fr", Qt::Key_Slash, kShift,    60, 0x2f, 111, 1},
     // Swiss German: Shift+digit types signs the table knows on other keys
     {"Shift+1 '+' is plus", "ch", Qt::Key_Plus,  kShift,        10, 0x2b, 107, 1},
     {"Shift+3 '*' is multiply", "ch", Qt::Key_Asterisk, kShift, 12, 0x2a, 106, 1},

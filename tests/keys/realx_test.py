@@ -36,7 +36,7 @@ KEYCODES = {
     "Comma": 59, "Shift": 50, "Ctrl": 37, "Tab": 23, "Backspace": 22,
     "Delete": 119, "Esc": 9, "F2": 68, "Enter": 36, "C": 54, "V": 55, "NumLock": 77,
     "Down": 116, "M": 58, "Period": 60,
-    "Minus": 20, "Equal": 21, "BracketRight": 35, "Slash": 61,  # US names of the keys
+    "Minus": 20, "Equal": 21, "BracketRight": 35, "Slash": 61, "Backslash": 51,  # US names of the keys
     "F10": 76, "Alt": 64, "Left": 113, "Right": 114, "Up": 111,
 }
 
@@ -117,6 +117,8 @@ DE_TIMES_DIVIDE = [
 FR_PLUS_MINUS = [
     (["Esc", "9", "0", "Shift+Equal", "3", "0", "6", "2", "0", "Enter"], "100"),  # '-' on the 6 key
     (["Esc", "5", "Equal", "Shift+6", "Enter"], "56"),  # '=' is no plus; Shift+'-' is 6
+    (["Esc", "4", "2", "Backslash", "1", "2", "Enter"], "504"),  # '*' right of the '\u00f9' key
+    (["Esc", "9", "0", "Shift+Period", "4", "Enter"], "23"),  # '/' over the ':' key
 ]
 
 # Menus by keyboard: F10 opens "Bearbeiten", Alt enters the bar; Left and
