@@ -99,6 +99,7 @@ void caculate::Keycodecontrol(std::int16_t& KeyCode, const std::int16_t& Shift, 
   if (KeyCode == vk::Shift && Shift == kShiftMask && sdoublepoint == kFalse) KeyCode = 0;
   if (scaculate == kFalse && KeyCode == vk::Add) KeyCode = 0;
   if (scaculate == kFalse && KeyCode == vk::Subtract) KeyCode = 0;
+  if (scaculate == kFalse && (KeyCode == vk::Multiply || KeyCode == vk::Divide)) KeyCode = 0;
   if (KeyCode == vk::Tab && stab == kFalse) KeyCode = 0;
 }
 

@@ -16,7 +16,7 @@ namespace tivaro {
 enum class Command : std::uint8_t {
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
   Comma, Colon, Back, Clear, ClearAll,
-  UnitStep, FieldStep, Plus, Minus, Result,
+  UnitStep, FieldStep, Plus, Minus, Multiply, Divide, Result,
   Copy, Paste, PasteDuration, Undo, Redo,
   History, Help, Info,
   Count
@@ -39,6 +39,7 @@ enum class Speech : std::uint8_t {
   None,
   Start,      // the window has opened: where input goes
   Result,     // "=": the result, or "Negative Zeit"; said again when unchanged
+  Factor,     // "×" or "÷": the operation, and that a factor is entered now
   UnitStep,   // the new value in the new unit
   FieldStep,  // the new input field and its value
   Put,        // a paste

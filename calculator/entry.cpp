@@ -14,11 +14,13 @@ bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 
 }  // namespace
 
+const char16_t* FieldEntry::zeroText() const { return factor_ ? kZeroText : zeroTextOf(field_); }
+
 bool FieldEntry::appendDigit(int digit) {
   Text text = text_;
-  if (isExponentForm(text)) text = zeroTextOf(field_);
+  if (isExponentForm(text)) text = zeroText();
   // The empty field's "0" (in the time field its "00:00:00") gives way to the first digit.
-  if ((text == kZeroText && field_ != Ctl::lblHhmmss) || text == kZeroTime) text.clear();
+  if ((text == kZeroText && (field_ != Ctl::lblHhmmss || factor_)) || text == kZeroTime) text.clear();
   if (text.size() >= kMaxEntryLength) return false;
   text.push_back(static_cast<char16_t>(u'0' + digit));
   text_ = std::move(text);
@@ -26,21 +28,21 @@ bool FieldEntry::appendDigit(int digit) {
 }
 
 bool FieldEntry::appendComma() {
-  Text text = isExponentForm(text_) ? Text(zeroTextOf(field_)) : text_;
+  Text text = isExponentForm(text_) ? Text(zeroText()) : text_;
   if (text.size() >= kMaxEntryLength) return false;
   text_ = text + u",";
   return true;
 }
 
 bool FieldEntry::appendColon() {
-  if (text_.size() >= kMaxEntryLength) return false;
+  if (factor_ || text_.size() >= kMaxEntryLength) return false;
   text_ += u":";
   return true;
 }
 
 void FieldEntry::backspace() {
   if (text_.size() <= 1 || isExponentForm(text_)) {
-    text_ = zeroTextOf(field_);
+    text_ = zeroText();
     return;
   }
   const std::size_t n = text_.size();
@@ -65,6 +67,12 @@ PasteCheck checkPaste(TextView clip, Ctl field, const Unit* decimalUnit) {
   const auto seconds = decimalTextSeconds(text, *u);
   if (!seconds || !isExactSeconds(*seconds)) return verdict(PasteVerdict::TooLarge);
   return verdict(PasteVerdict::Fits);
+}
+
+PasteCheck checkFactorPaste(TextView clip) {
+  const TextView text = trimBlanks(clip);
+  const bool fits = text.size() <= kMaxPasteLength && isNumeric(text) && !text.starts_with(u'-');
+  return {fits ? PasteVerdict::Fits : PasteVerdict::Refused, text};
 }
 
 }  // namespace tivaro

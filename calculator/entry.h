@@ -19,10 +19,12 @@ namespace tivaro {
 // read as too large.
 inline constexpr std::size_t kMaxEntryLength = 20;
 
-// One field's text as typing edits it.
+// One field's text as typing edits it. A field that takes a factor of "×" or
+// "÷" holds a plain number, the time field too: its empty text is "0" and it
+// takes no colon.
 class FieldEntry {
  public:
-  FieldEntry(TextView text, Ctl field) : text_(text), field_(field) {}
+  FieldEntry(TextView text, Ctl field, bool factor = false) : text_(text), field_(field), factor_(factor) {}
 
   // Each returns false and leaves the text as it was when the text is at the
   // length limit. A number in exponent form cannot be edited character by
@@ -38,8 +40,11 @@ class FieldEntry {
   const Text& text() const { return text_; }
 
  private:
+  const char16_t* zeroText() const;
+
   Text text_;
   Ctl field_;
+  bool factor_;
 };
 
 // A clipboard text longer than this cannot be a field value; refusing it at
@@ -59,5 +64,9 @@ struct PasteCheck {
 // decimal field's unit, or nullptr for a code outside the table (then any
 // number fits there).
 PasteCheck checkPaste(TextView clip, Ctl field, const Unit* decimalUnit);
+
+// Whether `clip` fits a field that takes a factor: a number as typed text
+// would be, with or without a comma, not below zero.
+PasteCheck checkFactorPaste(TextView clip);
 
 }  // namespace tivaro

@@ -71,6 +71,8 @@ void frmMain::btnClearext_Click() {
   state_.dblSeconds1 = 0;
   state_.pending = Operator::None;
   state_.resultShown = false;
+  state_.scale = Scale::None;
+  state_.dblTerm = 0;
   for (Ctl c : kFields) state_.setText(c, zeroTextOf(c));
   // The highlight back on the decimal field, and with it on the unit panel.
   state_.input = Ctl::lblInputDecimal;
@@ -114,7 +116,7 @@ void frmMain::btnLetter_Click(std::int16_t Index) {
   if (!button || state_.showsNegative()) return;
   startNewValue();
   const Ctl field = inputField();
-  FieldEntry entry(state_.text(field), field);
+  FieldEntry entry(state_.text(field), field, state_.factorEntry());
   if (!entry.appendDigit(Index)) return refuse(Refusal::FieldFull);
   pressFlash(*button, [&] { state_.setText(field, entry.text()); });
   moveFocusToSum();
@@ -125,7 +127,7 @@ void frmMain::btnDecimalpoint_Click() {
   if (state_.showsNegative()) return;
   startNewValue();
   const Ctl field = inputField();
-  FieldEntry entry(state_.text(field), field);
+  FieldEntry entry(state_.text(field), field, state_.factorEntry());
   if (!entry.appendComma()) return refuse(Refusal::FieldFull);
   pressFlash(Ctl::btnDecimalpoint, [&] { state_.setText(field, entry.text()); });
   moveFocusToSum();
@@ -134,7 +136,7 @@ void frmMain::btnDecimalpoint_Click() {
 void frmMain::btnDoublepoint_Click() {
   const Step step(*this);
   if (state_.showsNegative()) return;
-  FieldEntry entry(state_.text(Ctl::lblHhmmss), Ctl::lblHhmmss);
+  FieldEntry entry(state_.text(Ctl::lblHhmmss), Ctl::lblHhmmss, state_.factorEntry());
   if (!entry.appendColon()) return refuse(Refusal::FieldFull);
   pressFlash(Ctl::btnDoublepoint, [&] { state_.setText(Ctl::lblHhmmss, entry.text()); });
 }
@@ -143,15 +145,14 @@ void frmMain::btnBack_Click() {
   const Step step(*this);
   if (state_.showsNegative()) return;
   const Ctl field = inputField();
-  FieldEntry entry(state_.text(field), field);
+  FieldEntry entry(state_.text(field), field, state_.factorEntry());
   entry.backspace();
   state_.setText(field, entry.text());
 }
 
 void frmMain::btnClear_Click() {
   const Step step(*this);
-  const Ctl field = inputField();
-  state_.setText(field, zeroTextOf(field));
+  state_.setText(inputField(), state_.inputZeroText());
 }
 
 // ---- unit step and field step ---------------------------------------------
@@ -191,7 +192,8 @@ std::optional<double> frmMain::decimalFieldSeconds(const Unit& u) {
 
 void frmMain::btnUnit_Click() {
   const Step step(*this);
-  if (state_.showsNegative()) return;
+  // A factor is no value in a unit.
+  if (state_.showsNegative() || state_.factorEntry()) return;
   const Unit* u = state_.unit();
   if (!u) return;
   const auto seconds = decimalFieldSeconds(*u);
@@ -213,8 +215,8 @@ void frmMain::btnUnit_Click() {
 void frmMain::btnTab_Click() {
   const Step step(*this);
   // Leaving the result text behind would strand it where no operation can
-  // read it; only clearing gets out of it.
-  if (state_.showsNegative()) return;
+  // read it; only clearing gets out of it. A factor stays where it is typed.
+  if (state_.showsNegative() || state_.factorEntry()) return;
   const Ctl field = inputField();
 
   // The highlight moves on; the unit panel shows it while the decimal field has it.
@@ -269,6 +271,13 @@ void frmMain::btnTab_Click() {
 
 std::optional<frmMain::Operand> frmMain::readOperand() {
   const Ctl field = inputField();
+  if (state_.factorEntry()) {
+    const auto term = scaledTerm();
+    if (!term) return std::nullopt;
+    // The finished duration to the second: halves away from zero, as a
+    // product is written, where an entered value's reading rounds to even.
+    return Operand{std::round(*term), field, false};
+  }
   if (isTimeField(field)) {
     if (calc().IsTime(state_.text(Ctl::lblHhmmss)) != kTrue) {
       warn(kNotATime);
@@ -310,6 +319,49 @@ void frmMain::btnOperat_Click(std::int16_t Index) {
   state_.setText(Ctl::lblHhmmss, kZeroTime);
   state_.dblSeconds1 = *accumulator;
   state_.pending = Index == 1 ? Operator::Plus : Operator::Minus;
+  state_.scale = Scale::None;
+  state_.dblTerm = 0;
+}
+
+// ---- multiplication and division ------------------------------------------
+
+std::optional<double> frmMain::scaledTerm() {
+  // Two commas or no number at all: the decimal field's reading warning.
+  const auto factor = readNumber(state_.inputText());
+  if (!factor) {
+    warn(kTooManyCommas);
+    return std::nullopt;
+  }
+  if (state_.scale == Scale::Divide && *factor == 0) {
+    warn(kDivisionByZero);
+    return std::nullopt;
+  }
+  const double term = state_.scale == Scale::Divide ? state_.dblTerm / *factor : state_.dblTerm * *factor;
+  if (!exact(std::round(term))) return std::nullopt;
+  return term;
+}
+
+void frmMain::btnScale_Click(Scale next) {
+  const Step step(*this, next == Scale::Divide ? Recorded::Divide : Recorded::Times);
+  const Ctl field = inputField();
+  double term = 0;
+  if (state_.factorEntry()) {
+    // A chain: the factor entered applies to the duration so far.
+    const auto scaled = scaledTerm();
+    if (!scaled) return;
+    term = *scaled;
+  } else {
+    const auto operand = readOperand();
+    if (!operand) return;
+    term = operand->seconds;
+    state_.dblSeconds = operand->seconds;
+    if (operand->fromTimeFields)
+      for (const CountField& f : kCountFields) state_.setText(f.field, kZeroText);
+    state_.setText(Ctl::lblHhmmss, kZeroTime);
+  }
+  state_.dblTerm = term;
+  state_.scale = next;
+  state_.setText(field, kZeroText);  // in the time field too: a factor is a plain number
 }
 
 void frmMain::btnSum_Click() {
@@ -321,6 +373,8 @@ void frmMain::btnSum_Click() {
   if (!accumulator) return;
   state_.dblSeconds = operand->seconds;
   state_.dblSeconds1 = *accumulator;
+  state_.scale = Scale::None;
+  state_.dblTerm = 0;
   if (!(state_.dblSeconds1 >= 0)) {
     state_.setText(operand->field, kNegativeTime);
     calc().Keylock(kNegativeResultPattern);
@@ -368,7 +422,7 @@ void frmMain::mnueditpaste_Click() {
 
 bool frmMain::pasteText(TextView clip) {
   const Ctl field = inputField();
-  const PasteCheck check = checkPaste(clip, field, state_.unit());
+  const PasteCheck check = state_.factorEntry() ? checkFactorPaste(clip) : checkPaste(clip, field, state_.unit());
   if (check.verdict == PasteVerdict::TooLarge) warn(kTooLarge);
   if (check.verdict != PasteVerdict::Fits) return false;
   state_.setText(field, check.text);
@@ -378,7 +432,8 @@ bool frmMain::pasteText(TextView clip) {
 void frmMain::mnueditpasteduration_Click() {
   const Step step(*this);
   // A negative result locks the keypad until "CE"; nothing is entered over it.
-  if (state_.showsNegative()) return;
+  // A factor is no duration.
+  if (state_.showsNegative() || state_.factorEntry()) return;
   const Ctl field = inputField();
   const Unit* u = state_.unit();
   if (!u) return;
@@ -440,6 +495,10 @@ void frmMain::dispatch(Command c) {
       return btnOperat_Click(1);
     case Command::Minus:
       return btnOperat_Click(2);
+    case Command::Multiply:
+      return btnScale_Click(Scale::Times);
+    case Command::Divide:
+      return btnScale_Click(Scale::Divide);
     case Command::Result:
       return btnSum_Click();
     case Command::Copy:
@@ -514,9 +573,11 @@ std::optional<Outcome> frmMain::click(Ctl c) {
 
 std::optional<Outcome> frmMain::Form_KeyDown(std::int16_t& KeyCode, std::int16_t Shift) {
   // Key filter: swallow what the input field does not take, by the key lock
-  // pattern of that field (not the lock in force).
+  // pattern of that field (not the lock in force); a factor, whichever field
+  // takes it, by the factor's.
   const std::int16_t pressed = KeyCode;
-  calc().Keycodecontrol(KeyCode, Shift, allowedKeys(fieldLockPattern(inputField(), state_.strUniton)));
+  const KeyPattern field = state_.factorEntry() ? kFactorPattern : fieldLockPattern(inputField(), state_.strUniton);
+  calc().Keycodecontrol(KeyCode, Shift, allowedKeys(field));
   if (KeyCode == 0 && pressed != 0) return swallowed(pressed, Shift);
   const auto command = commandOfKey(KeyCode, Shift);
   if (!command) return std::nullopt;

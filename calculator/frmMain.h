@@ -55,6 +55,8 @@ class frmMain {
   void btnTab_Click();
   void btnOperat_Click(std::int16_t Index);
   void btnSum_Click();
+  // "×" and "÷": the duration so far times or divided by the factor typed next.
+  void btnScale_Click(Scale next);
   void mnueditcopy_Click();
   void mnueditpaste_Click();
   void mnueditpasteduration_Click();  // the clipboard read as one duration, however written
@@ -133,6 +135,9 @@ class frmMain {
   bool exact(double seconds);
   std::optional<Operand> readOperand();
   std::optional<double> applyPending(double operand);
+  // The duration so far with the input field's factor applied, not rounded;
+  // warns of a text that is no number, a division by 0 and a result too large.
+  std::optional<double> scaledTerm();
   std::optional<double> decimalFieldSeconds(const Unit& u);
   double switchUnit(UnitId id, double seconds);
   void pressFlash(Ctl button, auto&& edit);

@@ -33,6 +33,7 @@ Text resultText(const WindowState& s) {
 }  // namespace
 
 Text operandText(const WindowState& s) {
+  if (s.factorEntry()) return s.inputText();
   if (s.inputField() == Ctl::lblInputDecimal) return decimalText(s);
   // From the time fields: the counts that are not zero, then the time text,
   // which is left out when it is zero and a count says it all ("2 Wochen").
@@ -50,21 +51,36 @@ Text operandText(const WindowState& s) {
   return out + time;
 }
 
+namespace {
+
+// What was entered before the operation: a duration, or "× 7" when it was the
+// factor of a pending "×" or "÷".
+HistoryLine enteredLine(const WindowState& before) {
+  if (!before.factorEntry()) return {0, operandText(before), {}};
+  return {0, Text(before.scale == Scale::Divide ? u"÷ " : u"× ") + operandText(before), {}};
+}
+
+}  // namespace
+
 std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after) {
   switch (op) {
     case Recorded::None:
       return {};
     case Recorded::Plus:
-      return {{0, operandText(before), {}}, {0, u"+", {}}};
+      return {enteredLine(before), {0, u"+", {}}};
     case Recorded::Minus:
-      return {{0, operandText(before), {}}, {0, u"-", {}}};
+      return {enteredLine(before), {0, u"-", {}}};
+    case Recorded::Times:
+    case Recorded::Divide:
+      // The operator is written with its factor, on the line the next step writes.
+      return {enteredLine(before)};
     case Recorded::Sum:
-      if (!(after.dblSeconds1 >= 0)) return {{0, operandText(before), {}}, {0, Text(u"= ") + kNegativeTime, {}}};
-      return {{0, operandText(before), {}}, {0, resultText(after), after.dblSeconds1}};
+      if (!(after.dblSeconds1 >= 0)) return {enteredLine(before), {0, Text(u"= ") + kNegativeTime, {}}};
+      return {enteredLine(before), {0, resultText(after), after.dblSeconds1}};
     case Recorded::ClearAll:
-      // Operands with an operator pending, and no result closing them: without
-      // this line they would read as part of the next calculation's sum.
-      if (before.pending == Operator::None || before.showsNegative()) return {};
+      // Operands with an operation pending, and no result closing them:
+      // without this line they would read as part of the next calculation's sum.
+      if ((before.pending == Operator::None && before.scale == Scale::None) || before.showsNegative()) return {};
       return {{0, kAbandonedLine, {}}};
   }
   return {};

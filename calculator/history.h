@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history of the calculations: one line per operand as it was entered,
-// each operator, and each result of "=" in both forms. The logic writes it;
+// each operator ("×" and "÷" on one line with their factor), and each result
+// of "=" in both forms. The logic writes it;
 // the shell only shows it.
 #include <cstdint>
 #include <deque>
@@ -15,7 +16,7 @@ namespace tivaro {
 inline constexpr char16_t kResultSeparator[] = u"  |  ";
 
 // The operations that leave lines in the history.
-enum class Recorded { None, Plus, Minus, Sum, ClearAll };
+enum class Recorded { None, Plus, Minus, Times, Divide, Sum, ClearAll };
 
 // The line "CE" leaves after the operands of a calculation it abandoned.
 inline constexpr char16_t kAbandonedLine[] = u"CE: Rechnung verworfen";
@@ -56,7 +57,7 @@ std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, co
 Text countWithUnit(TextView count, UnitId id);
 
 // An operand as the input field of `s` holds it: "1,5 Stunden", "00:30:00",
-// "2 Wochen", "1 Jahr 00:30:00".
+// "2 Wochen", "1 Jahr 00:30:00"; a factor as it is typed, "2,5".
 Text operandText(const WindowState& s);
 
 }  // namespace tivaro

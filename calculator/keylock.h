@@ -25,6 +25,10 @@ inline constexpr KeyPattern kCountFieldPattern{keyflags::T, keyflags::F, keyflag
                                                keyflags::F, keyflags::T, keyflags::F};
 inline constexpr KeyPattern kTimeFieldPattern{keyflags::T, keyflags::F, keyflags::F, keyflags::F,
                                               keyflags::F, keyflags::T, keyflags::F};
+// While a factor is entered, whichever field takes it: a plain number with a
+// comma; no colon, and neither unit nor field step, which read durations.
+inline constexpr KeyPattern kFactorPattern{keyflags::T, keyflags::F, keyflags::F, keyflags::T,
+                                           keyflags::F, keyflags::F, keyflags::T};
 inline constexpr KeyPattern kNegativeResultPattern{keyflags::T, keyflags::T, keyflags::T, keyflags::T,
                                                    keyflags::T, keyflags::T, keyflags::T};
 

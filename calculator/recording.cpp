@@ -81,7 +81,8 @@ Outcome frmMain::historyPaste(std::size_t line) {
 }
 
 bool frmMain::pasteHistoryLine(std::size_t line) {
-  if (line >= history_.lines().size()) return false;
+  // A duration is no factor.
+  if (line >= history_.lines().size() || state_.factorEntry()) return false;
   const auto seconds = history_.lines()[line].seconds;
   if (!seconds) return false;
   const Ctl field = inputField();

@@ -27,9 +27,11 @@ Text fieldValue(const WindowState& s, Ctl field) {
   return s.text(field);
 }
 
-// "Jahre, 2" or "Dezimal, 1,5 Stunden": the input field and what it holds.
+// "Jahre, 2", "Dezimal, 1,5 Stunden" or "Dezimal, Faktor, 2": the input field
+// and what it holds.
 Text inputFieldText(const WindowState& s) {
   const Ctl field = s.inputField();
+  if (s.factorEntry()) return spokenFieldName(field, s.indicator, true) + u", " + s.inputText();
   const Text value = field == Ctl::lblInputDecimal ? decimalValue(s) : s.text(field);
   return fromUtf8(fieldCaption(field)) + u", " + value;
 }
@@ -52,6 +54,12 @@ Text refusalWords(Refusal r, const WindowState& s) {
       return u"Nicht eingefügt: passt nicht in das Feld " + spokenFieldName(s.inputField(), s.indicator);
   }
   return {};
+}
+
+// "Mal, Dezimal, Faktor": the operation and the field that takes its factor.
+Text factorWords(const WindowState& s) {
+  const Text op = s.scale == Scale::Times ? u"Mal" : u"Geteilt durch";
+  return op + u", " + spokenFieldName(s.inputField(), s.indicator, true);
 }
 
 }  // namespace
@@ -102,9 +110,12 @@ Text spokenWords(const Outcome& outcome, const WindowState& after) {
     case Speech::Result:
       // A negative result stands in the input field, whichever it is.
       return after.showsNegative() ? Text(kNegativeTime) : decimalValue(after);
+    case Speech::Factor:
+      return factorWords(after);
     case Speech::UnitStep:
       return decimalValue(after);
     case Speech::Put:
+      if (after.factorEntry()) return after.inputText();  // a number, no unit
       return after.inputField() == Ctl::lblInputDecimal ? decimalValue(after) : operandText(after);
     case Speech::Typed:
       // As typed: the exact text, which the screen shows.
@@ -127,13 +138,14 @@ Text inputFieldWords(Ctl field, TextView text, std::optional<UnitId> unitShown) 
 
 Text takeOverWords(bool taken, const WindowState& after) {
   const Ctl input = after.inputField();
-  const Text name = spokenFieldName(input, after.indicator);
+  const Text name = spokenFieldName(input, after.indicator, after.factorEntry());
   if (!taken) return u"Nicht übernommen: " + name + u" kann diesen Wert nicht aufnehmen";
   return u"Übernommen: " + after.text(input) + u" (" + name + u")";
 }
 
-Text spokenFieldName(Ctl field, std::optional<UnitId> unitShown) {
+Text spokenFieldName(Ctl field, std::optional<UnitId> unitShown, bool factor) {
   Text name = fromUtf8(fieldCaption(field));
+  if (factor) return name + u", Faktor";
   if (field == Ctl::lblInputDecimal && unitShown) name += u", " + fromUtf8(unit(*unitShown).plural);
   return name;
 }

@@ -39,7 +39,8 @@ Text inputFieldWords(Ctl field, TextView text, std::optional<UnitId> unitShown);
 Text takeOverWords(bool taken, const WindowState& after);
 
 // The field's name as a screen reader calls it: its caption, and for the
-// decimal field the unit its value is in ("Dezimal, Sekunden").
-Text spokenFieldName(Ctl field, std::optional<UnitId> unitShown);
+// decimal field the unit its value is in ("Dezimal, Sekunden"); a field that
+// takes a factor says so instead ("Jahre, Faktor").
+Text spokenFieldName(Ctl field, std::optional<UnitId> unitShown, bool factor = false);
 
 }  // namespace tivaro

@@ -45,6 +45,9 @@ class View {
   // The unit the decimal field's value is in, for the field's spoken name;
   // none while no indicator shows.
   virtual void setUnitShown(std::optional<UnitId> unit) = 0;
+  // The input field takes a factor of "×" or "÷", not a duration: for the
+  // fields' spoken names.
+  virtual void setFactorEntry(bool factor) = 0;
 
   // Modal, error icon, one OK button; returns when closed.
   virtual void MsgBox(TextView text, TextView title) = 0;

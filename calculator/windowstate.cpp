@@ -47,6 +47,18 @@ Text WindowState::strOperator() const {
   return {};
 }
 
+const char16_t* WindowState::unitCaption() const {
+  switch (scale) {
+    case Scale::Times:
+      return kFactorCaption;
+    case Scale::Divide:
+      return kDivisorCaption;
+    case Scale::None:
+      break;
+  }
+  return u"";
+}
+
 Color WindowState::backColor(Ctl c) const {
   if (ix(c) < kFields.size()) return c == input ? kWindowBackground : kButtonFace;
   if (isPanel(c)) return input == Ctl::lblInputDecimal ? kWindowBackground : kButtonFace;
@@ -55,11 +67,11 @@ Color WindowState::backColor(Ctl c) const {
 
 Bool16 WindowState::visible(Ctl c) const {
   if (std::ranges::find(kIndicators, c) == kIndicators.end()) return kTrue;
-  return toBool16(indicator && indicatorOf(*indicator) == c);
+  return toBool16(!factorEntry() && indicator && indicatorOf(*indicator) == c);
 }
 
 Bool16 WindowState::enabled(Ctl c) const {
-  const Bool16* flag = lockFlag(lock, c);
+  const Bool16* flag = lockFlag(factorEntry() ? kFactorPattern : lock, c);
   return toBool16(!flag || *flag != kTrue);
 }
 
@@ -73,7 +85,11 @@ void render(View& view, WindowState& shown, const WindowState& now) {
     }
     view.setInputField(now.input);
   }
-  if (shown.indicator != now.indicator) {
+  if (shown.scale != now.scale) {
+    view.setCaption(Ctl::lblUnit, now.unitCaption());
+    view.setFactorEntry(now.factorEntry());
+  }
+  if (shown.indicator != now.indicator || shown.factorEntry() != now.factorEntry()) {
     // Hidden first, so at no moment two indicators show.
     for (Ctl c : kIndicators)
       if (shown.visible(c) == kTrue && now.visible(c) != kTrue) view.setVisible(c, kFalse);
@@ -81,7 +97,7 @@ void render(View& view, WindowState& shown, const WindowState& now) {
       if (shown.visible(c) != kTrue && now.visible(c) == kTrue) view.setVisible(c, kTrue);
     view.setUnitShown(now.indicator);
   }
-  if (shown.lock != now.lock) {
+  if (shown.lock != now.lock || shown.factorEntry() != now.factorEntry()) {
     for (Ctl c : kLockableButtons)
       if (shown.enabled(c) != now.enabled(c)) view.setEnabled(c, now.enabled(c));
   }

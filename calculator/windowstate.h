@@ -7,7 +7,9 @@
 // What each control shows follows from it: the input field and, while that is
 // the decimal field, the unit panel in the highlight colour, everything else
 // plain; the one indicator that Displaylock showed last; every lockable button
-// enabled unless the key lock disables its group.
+// enabled unless the key lock disables its group. While a factor is entered
+// the unit panel names it instead of a unit, no indicator shows and the
+// factor's lock pattern is in force.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,6 +27,9 @@ namespace tivaro {
 // The pending operation of "+" and "-".
 enum class Operator : std::uint8_t { None, Plus, Minus };
 
+// The pending operation of "×" and "÷", which bind before "+" and "-".
+enum class Scale : std::uint8_t { None, Times, Divide };
+
 inline constexpr char16_t kZeroText[] = u"0";
 inline constexpr char16_t kZeroTime[] = u"00:00:00";
 
@@ -40,6 +45,10 @@ struct WindowState {
   double dblSeconds = 0;   // the operand in seconds, as last read
   double dblSeconds1 = 0;  // the accumulator in seconds; the result of "="
   Operator pending = Operator::None;
+  // "×" or "÷" waiting for its factor, and the duration so far it applies to,
+  // in seconds, not rounded: the input field then holds a plain number.
+  Scale scale = Scale::None;
+  double dblTerm = 0;
   Bool16 blnDisplaychange = kFalse;  // a display refresh only: the unit step stops early, the lock stays
   Text strUniton;                    // the decimal field's unit code; empty until the first activation
   // "=" showed its result and nothing has changed since: the next digit or
@@ -65,6 +74,12 @@ struct WindowState {
   Text strOperator() const;
   // The input field shows the negative result, which nothing edits or reads.
   bool showsNegative() const { return inputText() == kNegativeTime; }
+  // The input field takes the factor of a pending "×" or "÷".
+  bool factorEntry() const { return scale != Scale::None; }
+  // The text the input field shows when it holds nothing.
+  const char16_t* inputZeroText() const { return factorEntry() ? kZeroText : zeroTextOf(input); }
+  // The unit panel's own caption: empty, or what a factor's entry is for.
+  const char16_t* unitCaption() const;
 
   // What a control shows, as the view operations carry it.
   Color backColor(Ctl c) const;

@@ -10,9 +10,11 @@
 //                             "Einheit", "Tab", "C", "CE", back (ignored while
 //                             the button is disabled, as a real click is; a
 //                             click focuses the button)
-//   !x        the key for x: 0-9 , : + - = U T C E B as above, '.' keypad
-//             decimal, 'H' F1, 'R' Enter (the focused button, else "=", as
-//             the window does); any other byte is its own key code
+//   * /       "Mal" and "Geteilt durch" from their menu
+//   !x        the key for x: 0-9 , : + - = U T C E B as above, * / the
+//             keypad's multiply and divide, '.' keypad decimal, 'H' F1, 'R'
+//             Enter (the focused button, else "=", as the window does); any
+//             other byte is its own key code
 //   #x        the key with the code of byte x (96-105 are the keypad digits)
 //   ^x        the shift state x & 7 for the next key
 //   c         "Kopieren"
@@ -56,7 +58,7 @@ struct State {
 
 enum class Kind {
   Edit,     // digit, comma, colon, back, clear: one field's text, nothing else
-  Numbers,  // unit step, field step, "+", "-", "=": read, compute, write numbers
+  Numbers,  // unit step, field step, "+", "-", "×", "÷", "=": read, compute, write numbers
   Clear,    // "CE"
   Copy,
   Paste,
@@ -141,8 +143,13 @@ bool isEditedNegative(const Text& t) {
 }
 
 // A text the program takes again: the time text passes the time check, every
-// other field the reading rule.
-bool isReadable(Ctl field, const Text& t) { return field == Ctl::lblHhmmss ? isTimeText(t) : isNumeric(t); }
+// other field the reading rule; a factor, whichever field holds it, is a number.
+bool isReadable(Ctl field, const Text& t, bool factor = false) {
+  return field == Ctl::lblHhmmss && !factor ? isTimeText(t) : isNumeric(t);
+}
+
+// The input field takes the factor of a pending "×" or "÷".
+bool takesFactor(const State& s, Ctl c) { return s.v.scale != Scale::None && c == s.v.inputField(); }
 
 using FieldSet = std::bitset<kCtlCount>;
 
@@ -157,7 +164,8 @@ const char* unreadableAfterNumbers(Kind k, const State& s, const State& before, 
   if (!(s.v.dblSeconds >= 0 && s.v.dblSeconds1 >= 0)) return nullptr;
   for (Ctl c : kFields) {
     const std::size_t f = static_cast<std::size_t>(c);
-    if (!unvouched.test(f) && !isReadable(c, s.d.caption[f])) return "a field the program cannot read again";
+    if (!unvouched.test(f) && !isReadable(c, s.d.caption[f], takesFactor(s, c)))
+      return "a field the program cannot read again";
   }
   return nullptr;
 }
@@ -278,6 +286,8 @@ class Reference {
     acc = s.dblSeconds1;
     operand = s.dblSeconds;
     pending = s.pending;
+    scale = s.scale;
+    term = s.dblTerm;
     if (const Unit* u = s.unit()) unitId = u->id;
     input = s.inputField();
   }
@@ -294,10 +304,12 @@ class Reference {
   UnitId unitId = UnitId::Second;
   Lock lock = Lock::DecimalSeconds;
   Op pending = Op::None;
+  Scale scale = Scale::None;  // "×" or "÷" waiting for its factor
   double acc = 0, operand = 0;
   // "=" showed a result and nothing changed since: a digit or comma then
   // starts a new value, as after "+".
   bool afterResult = false;
+  double term = 0;  // the duration "×" and "÷" apply to, in seconds, not rounded
 
   // Expected texts and values of this step, checked by Run.
   struct Expect {
@@ -311,6 +323,7 @@ class Reference {
     std::optional<Ctl> zeroedOperand;    // the operand's fields cleared
     bool operandFromTime = false;
     std::optional<Text> newValue;  // the input field's text, a new value started after a result
+    bool factorCleared = false;    // the input field "0", ready for a factor
     double tolerance = 0;
   } expect;
 
@@ -358,6 +371,10 @@ class Reference {
   // fields given its whole seconds.
   void unitStep(const Display& d, bool insideTab) {
     if (negative(d)) return;
+    if (scale != Scale::None) {  // a factor is no value in a unit
+      expect.unchanged = true;
+      return;
+    }
     const auto s = decimalOperand(d, false);
     if (!s || tooLarge(s->v)) return;
     expect.changes = true;
@@ -373,6 +390,10 @@ class Reference {
 
   void tab(const Display& d) {
     if (negative(d)) return;
+    if (scale != Scale::None) {  // the factor stays where it is typed
+      expect.unchanged = true;
+      return;
+    }
     switch (input) {
       case Ctl::lblInputDecimal: {
         const auto s = decimalOperand(d, false);
@@ -416,7 +437,16 @@ class Reference {
   // "+", "-" (and "=" with result): the operand read, the pending operation applied.
   std::optional<Val> operate(const Display& d, std::optional<Op> next) {
     std::optional<Val> x;
-    if (isTime(input)) {
+    // The program rounds an entered operand by its own product with the
+    // unit; a factor's product is the same double on both sides.
+    double rounding = 1;
+    if (scale != Scale::None) {
+      // The product finished: whole seconds, halves away from zero.
+      const auto t = scaled(d);
+      if (!t) return std::nullopt;
+      x = Val{std::round(t->v), t->scale, t->slack};
+      rounding = t->slack;
+    } else if (isTime(input)) {
       x = refFields(d);
       if (x && !(x->scale < kEdge)) expect.unknown = true;
       if (x && !std::isfinite(x->v)) x.reset();
@@ -430,15 +460,69 @@ class Reference {
     if (!(r.scale < kEdge)) expect.unknown = true;
     if (!std::isfinite(r.v) || tooLarge(r.v)) return std::nullopt;
     expect.changes = true;
-    expect.tolerance = tol(r.scale) + 1;  // the program rounds the operand by its own product
+    expect.tolerance = tol(r.scale) + rounding;
     operand = x->v;
     acc = r.v;
+    scale = Scale::None;
+    term = 0;
     if (next) {
       pending = *next;
       expect.zeroedOperand = input;
       expect.operandFromTime = isTime(input);
     }
     return r;
+  }
+
+  // The duration so far with the input field's factor applied, not rounded.
+  std::optional<Val> scaled(const Display& d) {
+    const auto f = refNumber(d.caption[ix(input)]);
+    if (!f) {  // the decimal field's reading warning
+      expect.unchanged = true;
+      expect.warning = kTooManyCommas;
+      return std::nullopt;
+    }
+    if (scale == Scale::Divide && *f == 0) {
+      expect.unchanged = true;
+      expect.warning = kDivisionByZero;
+      return std::nullopt;
+    }
+    const double t = scale == Scale::Times ? term * *f : term / *f;
+    if (!(std::fabs(t) < kEdge)) expect.unknown = true;
+    if (!std::isfinite(t)) {
+      expect.unchanged = true;
+      expect.warning = kTooLarge;
+      return std::nullopt;
+    }
+    // The same double as the program's: its halves are halves on both sides.
+    if (tooLarge(std::round(t))) return std::nullopt;
+    return Val{t, std::fabs(t)};
+  }
+
+  // "×" and "÷": the duration read (or, in a chain, the factor applied), the
+  // input field then takes the next factor.
+  void scaleStep(const Display& d, Scale next) {
+    if (scale != Scale::None) {
+      const auto t = scaled(d);
+      if (!t) return;
+      term = t->v;
+      expect.tolerance = tol(t->scale) + t->slack;
+    } else {
+      std::optional<Val> x;
+      if (isTime(input)) {
+        x = refFields(d);
+        if (x && !(x->scale < kEdge)) expect.unknown = true;
+        if (x && !std::isfinite(x->v)) x.reset();
+      } else {
+        x = decimalOperand(d, true);
+      }
+      if (!x || tooLarge(x->v)) return;
+      operand = term = x->v;
+      expect.tolerance = tol(x->scale) + 1;
+      expect.operandFromTime = isTime(input);
+    }
+    expect.changes = true;
+    expect.factorCleared = true;
+    scale = next;
   }
 
   void sum(const Display& d) {
@@ -458,7 +542,7 @@ class Reference {
   // "Als Dauer einfügen": the clipboard's duration in the input field, the
   // decimal field in the unit, the time fields as its breakdown; nothing else.
   void pasteDuration(const Display& d, TextView clip) {
-    if (negative(d)) {
+    if (negative(d) || scale != Scale::None) {
       expect.unchanged = true;
       return;
     }
@@ -484,7 +568,7 @@ class Reference {
 
 // Which handler an operation ran, for the reference.
 // Edit is typing (digits, comma, colon, back step), Erase the "C" of one field.
-enum class Action { None, Edit, Erase, Unit, Tab, Plus, Minus, Sum, Clear, Paste, PasteDuration };
+enum class Action { None, Edit, Erase, Unit, Tab, Plus, Minus, Times, Divide, Sum, Clear, Paste, PasteDuration };
 
 Action clickAction(Ctl c) {
   switch (c) {
@@ -514,6 +598,8 @@ Action keyAction(std::int16_t code, std::int16_t shift) {
   if (code == vk::Tab) return Action::Tab;
   if (code == vk::Add) return Action::Plus;
   if (code == vk::Subtract) return Action::Minus;
+  if (code == vk::Multiply) return Action::Times;
+  if (code == vk::Divide) return Action::Divide;
   if (code == vk::Separator) return Action::Sum;
   if (code == vk::Delete) return Action::Erase;
   if ((code >= vk::Digit0 && code <= vk::Digit9) || (code >= vk::Numpad0 && code <= vk::Numpad9) || code == vk::Comma ||
@@ -673,6 +759,10 @@ class Run {
       case Action::Minus:
         ref.operate(before.d, action == Action::Plus ? Op::Plus : Op::Minus);
         break;
+      case Action::Times:
+      case Action::Divide:
+        ref.scaleStep(before.d, action == Action::Times ? Scale::Times : Scale::Divide);
+        break;
       case Action::Sum:
         ref.sum(before.d);
         break;
@@ -696,10 +786,13 @@ class Run {
     if (input != ref.input) broken("reference: another input field");
     if (s.v.unit() != &unit(ref.unitId)) broken("reference: another unit");
     if (s.v.pending != ref.pending) broken("reference: another pending operator");
+    if (s.v.scale != ref.scale) broken("reference: another pending \"×\" or \"÷\"");
     if (s.v.lock != kPatterns[static_cast<std::size_t>(ref.lock)]) broken("reference: another key lock");
     if (e.changes) {
       if (!near(s.v.dblSeconds, ref.operand, e.tolerance + 1)) broken("reference: another operand in seconds");
       if (!near(s.v.dblSeconds1, ref.acc, e.tolerance)) broken("reference: another result in seconds");
+      if (!near(s.v.dblTerm, ref.term, e.tolerance + 1e-12 * std::fabs(ref.term)))
+        broken("reference: another duration for \"×\" or \"÷\"");
     } else if (s.v.dblSeconds != before.v.dblSeconds || s.v.dblSeconds1 != before.v.dblSeconds1) {
       broken("reference: seconds changed by an operation it refuses");
     }
@@ -721,32 +814,51 @@ class Run {
       broken("reference: a warning for a duration it takes");
     if (e.negativeIn && s.d.caption[ix(*e.negativeIn)] != kNegativeTime)
       broken("reference: a negative result not shown as such");
-    if (e.newValue) {
-      if (s.d.caption[ix(input)] != *e.newValue) broken("reference: typing after a result did not start a new value");
+    if (const char* what = clearedOrPastedFault(before, s)) broken(what);
+    resync();
+  }
+
+  // The fields an operation cleared, and what a paste took, against the
+  // reference; nullptr when they agree.
+  const char* clearedOrPastedFault(const State& before, const State& s) const {
+    const auto& e = ref.expect;
+    const Ctl input = inputField();
+    if (e.factorCleared) {
+      if (s.d.caption[ix(input)] != u"0") return "reference: the field for the factor not cleared";
       if (input != Ctl::lblHhmmss && s.d.caption[ix(Ctl::lblHhmmss)] != u"00:00:00")
-        broken("reference: the time text kept after a new value started");
+        return "reference: the time field not cleared after its duration";
+      if (e.operandFromTime)
+        for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
+          if (c != input && s.d.caption[ix(c)] != u"0") return "reference: a count field not cleared after its operand";
+    }
+    if (e.newValue) {
+      if (s.d.caption[ix(input)] != *e.newValue) return "reference: typing after a result did not start a new value";
+      if (input != Ctl::lblHhmmss && s.d.caption[ix(Ctl::lblHhmmss)] != u"00:00:00")
+        return "reference: the time text kept after a new value started";
       if (e.operandFromTime)
         for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
           if (c != input && s.d.caption[ix(c)] != u"0")
-            broken("reference: a count field kept after a new value started");
+            return "reference: a count field kept after a new value started";
     } else if (e.zeroedOperand) {
       if (s.d.caption[ix(Ctl::lblHhmmss)] != u"00:00:00" ||
           (*e.zeroedOperand != Ctl::lblHhmmss && s.d.caption[ix(*e.zeroedOperand)] != u"0"))
-        broken("reference: the operand's field not cleared");
+        return "reference: the operand's field not cleared";
       if (e.operandFromTime)
         for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays})
-          if (s.d.caption[ix(c)] != u"0") broken("reference: a count field not cleared after its operand");
+          if (s.d.caption[ix(c)] != u"0") return "reference: a count field not cleared after its operand";
     }
     if (action == Action::Paste) {
       const TextView text = trimmedBlanks(view.clipboard);
       bool acceptable = text.size() <= kPasteLimit;
-      if (acceptable && input == Ctl::lblHhmmss)
+      if (acceptable && ref.scale != Scale::None)
+        acceptable = refNumber(text) && !text.starts_with(u'-');  // a factor: any number not below 0
+      else if (acceptable && input == Ctl::lblHhmmss)
         acceptable = refTime(text).has_value();
       else if (acceptable)
         acceptable = refNumber(text) && !(ref.unitId == UnitId::Second && text.find(u',') != TextView::npos);
       // A number the field reads as 2^53 seconds or more: refused with its warning.
       bool large = false, edge = false;
-      if (acceptable && input != Ctl::lblHhmmss) {
+      if (acceptable && input != Ctl::lblHhmmss && ref.scale == Scale::None) {
         State pasted = before;
         pasted.d.caption[ix(input)] = Text(text);
         const double seconds = shownSeconds(pasted, input);
@@ -755,14 +867,14 @@ class Run {
       }
       const Text& now = s.d.caption[ix(input)];
       if (!edge) {
-        if (acceptable && !large && now != text) broken("reference: paste refused an acceptable text");
+        if (acceptable && !large && now != text) return "reference: paste refused an acceptable text";
         if ((!acceptable || large) && now != before.d.caption[ix(input)])
-          broken("reference: paste took a text it should refuse");
+          return "reference: paste took a text it should refuse";
         if (large != (view.messages.size() == 1 && view.messages.front().text == kTooLarge))
-          broken("reference: a paste too large without its warning, or the warning without one");
+          return "reference: a paste too large without its warning, or the warning without one";
       }
     }
-    resync();
+    return nullptr;
   }
 
   // The reference takes the program's state: after each comparison, and after
@@ -780,7 +892,8 @@ class Run {
         (code == vk::Shift && shift == kShiftMask))
       return Kind::Edit;
     if (code == vk::Escape) return Kind::Clear;
-    if (code == vk::F2 || code == vk::Tab || code == vk::Add || code == vk::Subtract || code == vk::Separator)
+    if (code == vk::F2 || code == vk::Tab || code == vk::Add || code == vk::Subtract || code == vk::Separator ||
+        code == vk::Multiply || code == vk::Divide)
       return Kind::Numbers;
     return Kind::Quiet;  // F1 and everything outside the key table
   }
@@ -796,7 +909,7 @@ class Run {
     for (const auto& m : view.messages)
       if (m.title != u"Warnung" ||
           (m.text != kNotATime && m.text != kTooManyCommas && (k != Kind::PasteDuration || m.text != kNotADuration) &&
-           (!reads || m.text != kTooLarge)))
+           (!reads || m.text != kTooLarge) && (k != Kind::Numbers || m.text != kDivisionByZero)))
         broken("a message other than the warnings of the operation");
     // Whatever was typed, read, pasted or computed: the window holds no value
     // it cannot hold to the second, and shows none it wrote itself.
@@ -804,7 +917,8 @@ class Run {
       broken("a seconds value of 2^53 or more held");
     if (reads)
       for (Ctl c : kFields)
-        if (view.written.test(ix(c)) && shownSeconds(s, c) >= kExact) broken("a value of 2^53 seconds or more shown");
+        if (view.written.test(ix(c)) && !takesFactor(s, c) && shownSeconds(s, c) >= kExact)
+          broken("a value of 2^53 seconds or more shown");
     if (!std::isfinite(s.v.dblSeconds) || !std::isfinite(s.v.dblSeconds1)) broken("seconds value not finite");
     if (s.v.blnDisplaychange != kFalse) broken("blnDisplaychange left True");
     // The window shows the state, whatever ran; the checks below read either.
@@ -828,14 +942,20 @@ class Run {
 
     const Unit* u = s.v.unit();
     if (!u) broken("unit code not one of the seven");
+    // While a factor is entered the panel names it, and no unit shows.
+    const bool factor = s.v.scale != Scale::None;
     int shown = 0;
     for (Ctl c : kIndicators) shown += d.visible[ix(c)] == kTrue;
-    if (shown != 1 || d.visible[ix(indicatorOf(u->id))] != kTrue)
+    if (factor ? shown != 0 : (shown != 1 || d.visible[ix(indicatorOf(u->id))] != kTrue))
       broken("visible indicator is not the one of the unit code");
+    if (d.caption[ix(Ctl::lblUnit)].empty() == factor) broken("the unit panel does not say that a factor is entered");
 
     bool known = false;
-    for (const KeyPattern& p : kPatterns) known = known || (s.v.lock == p && lockMatches(d, p));
+    for (const KeyPattern& p : kPatterns) known = known || (s.v.lock == p && (factor || lockMatches(d, p)));
     if (!known) broken("key lock in none of the five patterns");
+    // A factor: digits, the comma and the operators; no colon, unit or field step.
+    if (factor && !lockMatches(d, {kTrue, kFalse, kFalse, kTrue, kFalse, kFalse, kTrue}))
+      broken("the keypad does not take a factor");
     if (d.enabled[ix(Ctl::btnClearext)] != kTrue || d.enabled[ix(Ctl::btnBack)] != kTrue) broken("CE or back disabled");
     for (std::size_t c = ix(Ctl::btnUnit); c < kCtlCount; ++c)
       if (d.color[c] != kButtonFace) broken("a button kept its press flash colour");
@@ -861,21 +981,29 @@ class Run {
     State was = *before;
     if (!s.v.resultShown) was.v.resultShown = false;
     if (s.v.resultShown && !before->v.resultShown && action != Action::Sum) broken("a result standing after no \"=\"");
+    if (const char* what = kindFault(k, s, was, editTarget, before->v.resultShown)) broken(what);
+  }
+
+  // What the operation of kind `k` did beyond what it may, from `before` to
+  // `s`; nullptr when nothing. `afterResult`: a result stood before it.
+  const char* kindFault(Kind k, const State& s, const State& before, std::optional<Ctl> editTarget,
+                        bool afterResult) const {
+    const Display& d = s.d;
+    const Ctl input = inputField();
     switch (k) {
       case Kind::Edit: {
         // After a result, the first digit or comma also clears what "+" would.
         std::bitset<kCtlCount> own;
         if (editTarget) own.set(ix(*editTarget));
-        if (before->v.resultShown && s != *before)
+        if (afterResult && s != before)
           for (Ctl c : {Ctl::lblYears, Ctl::lblMonths, Ctl::lblWeeks, Ctl::lblDays, Ctl::lblHhmmss}) own.set(ix(c));
-        if (!sameExceptCaptions(s, was, own)) broken("entry editing changed more than its field's text");
+        if (!sameExceptCaptions(s, before, own)) return "entry editing changed more than its field's text";
         break;
       }
       case Kind::Paste: {
-        if (!sameExceptCaption(s, was, input)) broken("paste changed more than the input field's text");
-        if (s != *before &&
-            !(input == Ctl::lblHhmmss ? isTimeText(d.caption[ix(input)]) : isNumeric(d.caption[ix(input)])))
-          broken("paste put in a text its check refuses");
+        if (!sameExceptCaption(s, before, input)) return "paste changed more than the input field's text";
+        if (s != before && !isReadable(input, d.caption[ix(input)], takesFactor(s, input)))
+          return "paste put in a text its check refuses";
         break;
       }
       case Kind::PasteDuration: {
@@ -883,45 +1011,48 @@ class Run {
         std::bitset<kCtlCount> own;
         for (Ctl c : kFields)
           if ((input == Ctl::lblInputDecimal) == (c == Ctl::lblInputDecimal)) own.set(ix(c));
-        if (!sameExceptCaptions(s, was, own)) broken("duration paste changed more than the input field's value");
-        if (view.messages.empty() && before->d.caption[ix(input)] != kNegativeTime)
+        if (!sameExceptCaptions(s, before, own)) return "duration paste changed more than the input field's value";
+        // A factor takes no duration: nothing is written then.
+        if (view.messages.empty() && before.d.caption[ix(input)] != kNegativeTime && before.v.scale == Scale::None)
           for (Ctl c : kFields) {
-            if (view.written.test(ix(c)) && !own.test(ix(c))) broken("duration paste wrote other fields than its own");
+            if (view.written.test(ix(c)) && !own.test(ix(c))) return "duration paste wrote other fields than its own";
             if (own.test(ix(c)) && (d.caption[ix(c)] == kNegativeTime || !isWrittenText(c, d.caption[ix(c)])))
-              broken("duration paste wrote a text the reading rule cannot read");
+              return "duration paste wrote a text the reading rule cannot read";
           }
         break;
       }
       case Kind::Copy:
-        if (!(s == *before)) broken("copy changed the window");
-        if (view.clipboard != d.caption[ix(input)]) broken("copy did not put the input field's text");
+        if (!(s == before)) return "copy changed the window";
+        if (view.clipboard != d.caption[ix(input)]) return "copy did not put the input field's text";
         break;
       case Kind::Quiet:
-        if (!(s == *before)) broken("an operation without effect changed the window");
+        if (!(s == before)) return "an operation without effect changed the window";
         break;
       case Kind::Numbers:
       case Kind::Clear: {
         // What these operations write must be readable by the next one.
         for (Ctl c : kFields)
-          if (view.written.test(ix(c)) && !isWrittenText(c, d.caption[ix(c)]))
-            broken("an operation wrote a text the reading rule cannot read");
+          if (view.written.test(ix(c)) &&
+              !(takesFactor(s, c) ? isNumeric(d.caption[ix(c)]) : isWrittenText(c, d.caption[ix(c)])))
+            return "an operation wrote a text the reading rule cannot read";
         // After a complete rewrite (the unit step, a result, "CE"; the view
         // gets only the texts that changed), or after the field step has read
         // all five time fields back into the decimal field, every field is
         // readable.
-        const bool all = view.messages.empty() && s != *before && s.v.dblSeconds1 >= 0 &&
+        const bool all = view.messages.empty() && s != before && s.v.dblSeconds1 >= 0 &&
                          (action == Action::Unit || action == Action::Sum || action == Action::Clear);
         const bool backToDecimal =
-            before->d.color[ix(Ctl::lblHhmmss)] == kWindowBackground && input == Ctl::lblInputDecimal;
+            before.d.color[ix(Ctl::lblHhmmss)] == kWindowBackground && input == Ctl::lblInputDecimal;
         if (all || backToDecimal)
           for (Ctl c : kFields)
             if (d.caption[ix(c)] == kNegativeTime || !isWrittenText(c, d.caption[ix(c)]))
-              broken("a field unreadable right after the display was rewritten");
+              return "a field unreadable right after the display was rewritten";
         break;
       }
       case Kind::Other:
         break;
     }
+    return nullptr;
   }
 
   MemoryView view;
@@ -948,6 +1079,10 @@ std::int16_t keyFor(std::uint8_t x) {
       return vk::Add;
     case '-':
       return vk::Subtract;
+    case '*':
+      return vk::Multiply;
+    case '/':
+      return vk::Divide;
     case '=':
       return vk::Separator;
     case 'U':
@@ -1148,6 +1283,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (p >= size) break;
       shift = static_cast<std::int16_t>(data[p++] & 7);
       continue;
+    } else if (op == '*' || op == '/') {
+      run.kind = Kind::Numbers;
+      run.action = op == '*' ? Action::Times : Action::Divide;
+      run.form.run(op == '*' ? Command::Multiply : Command::Divide);
     } else if (op == 'c') {
       run.kind = Kind::Copy;
       run.form.mnueditcopy_Click();

@@ -31,10 +31,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tivaro calculates with durations, with a G
 is entered either as a decimal number in one of seven units (seconds,
 minutes, hours, days, weeks, months, years) or as years, months, weeks,
 days and hh:mm:ss. Tivaro converts between the two forms, steps the
-decimal value from unit to unit, and adds and subtracts durations entered
-in any form and unit.
+decimal value from unit to unit, adds and subtracts durations entered
+in any form and unit, and multiplies and divides a duration by a number.
 .
-It is worked with the on-screen keypad, the keyboard and three menus. It
+It is worked with the on-screen keypad, the keyboard and four menus. It
 undoes and redoes every step, keeps a history of the calculations, copies
 and pastes through the clipboard, also reading a duration however it is
 written (1:30, 1,5 h, PT1H30M), and comes with a German help file and its

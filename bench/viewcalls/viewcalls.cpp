@@ -27,6 +27,7 @@ class CountingView final : public MemoryView {
   void SetFocus(Ctl c) override { ++writes, MemoryView::SetFocus(c); }
   void setInputField(Ctl c) override { ++writes, MemoryView::setInputField(c); }
   void setUnitShown(std::optional<UnitId> u) override { ++writes, MemoryView::setUnitShown(u); }
+  void setFactorEntry(bool f) override { ++writes, MemoryView::setFactorEntry(f); }
   void MsgBox(TextView text, TextView title) override { ++writes, MemoryView::MsgBox(text, title); }
   void ClipboardClear() override { ++writes, MemoryView::ClipboardClear(); }
   void ClipboardSetText(TextView t) override { ++writes, MemoryView::ClipboardSetText(t); }

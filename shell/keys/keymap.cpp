@@ -51,6 +51,10 @@ constexpr Row kByKey[] = {
     // have only the main block's "+" and "-": by the sign the layout types.
     {0, 0, Qt::Key_Plus, Qt::Key_Plus, Pad::Any, vk::Add},
     {0, 0, Qt::Key_Minus, Qt::Key_Minus, Pad::Any, vk::Subtract},
+    // "*" and "/" likewise: Shift+8 and "/" on US, Shift+"+" and Shift+7 on
+    // German layouts, or the keypad's.
+    {0, 0, Qt::Key_Asterisk, Qt::Key_Asterisk, Pad::Any, vk::Multiply},
+    {0, 0, Qt::Key_Slash, Qt::Key_Slash, Pad::Any, vk::Divide},
     {0, 0, Qt::Key_Delete, Qt::Key_Delete, Pad::Any, vk::Delete},
     {0, 0, Qt::Key_Backspace, Qt::Key_Backspace, Pad::Any, vk::Back},
     {0, 0, Qt::Key_Tab, Qt::Key_Tab, Pad::Any, vk::Tab},

@@ -45,7 +45,7 @@ std::unique_ptr<KeymapLookup> keymapFromText(const std::string& text);
 // One table-driven translation of a key press, by what the key types:
 //  1. the Qt key, where it names a key of the table; a keypad key by its
 //     keypad flag or by its keysym (Wayland under Qt 6.4 never sets the flag);
-//     "+" and "-" whichever block they come from; the two keypad keys that
+//     "+", "-", "*" and "/" whichever block they come from; the two keypad keys that
 //     differ by layout only in the sign they type, by their keycode;
 //  2. otherwise the digit or comma the same physical key carries on the
 //     keymap, so German Shift+1 ('!') and the AZERTY digit keys give their

@@ -85,6 +85,9 @@ struct MenuItemSpec {
   QString caption;   // access keys by '&' marks; the captions read as before
   QList<QKeySequence> keys;
   std::optional<Command> command;
+  // The keys reach the command through the key table, filter and Shift tap
+  // included; the menu only shows them.
+  bool keysShownOnly = false;
 };
 
 struct MenuSpec {
@@ -109,6 +112,10 @@ const std::vector<MenuSpec>& menuTable() {
          QStringLiteral("Als &Dauer einfügen"),
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)},
          Command::PasteDuration}}},
+      {"mnucalc",
+       QStringLiteral("&Rechnen"),
+       {{"mnucalcmultiply", QStringLiteral("&Mal"), {QKeySequence(Qt::Key_Asterisk)}, Command::Multiply, true},
+        {"mnucalcdivide", QStringLiteral("&Geteilt durch"), {QKeySequence(Qt::Key_Slash)}, Command::Divide, true}}},
       {"mnuview",
        QStringLiteral("&Ansicht"),
        {{"mnuviewhistory", QStringLiteral("&Verlauf"), {QKeySequence(Qt::CTRL | Qt::Key_H)}, Command::History}}},
@@ -142,7 +149,9 @@ void MainWindow::buildMenus() {
       a->setObjectName(QLatin1String(item.name));
       if (!item.keys.isEmpty()) {
         a->setShortcuts(item.keys);
-        a->setShortcutContext(Qt::WindowShortcut);  // from any focus in this window, never in another
+        // From any focus in this window, never in another; shown only: active
+        // in its own menu alone, where the key does nothing else.
+        a->setShortcutContext(item.keysShownOnly ? Qt::WidgetShortcut : Qt::WindowShortcut);
       }
       const Command command = *item.command;
       connect(a, &QAction::triggered, this,

@@ -32,7 +32,7 @@ void ViewAdapter::add(Ctl c, QWidget* widget, Kind kind, Color backColor) {
 
 void ViewAdapter::nameFields() {
   for (Ctl f : kFields) {
-    const QString name = toQString(spokenFieldName(f, unitShown_));
+    const QString name = toQString(spokenFieldName(f, unitShown_, factor_ && f == input_));
     QWidget* w = control(f);
     if (w->accessibleName() == name) continue;
     w->setAccessibleName(name);
@@ -135,6 +135,11 @@ void ViewAdapter::setUnitShown(std::optional<UnitId> unit) {
   unitShown_ = unit;
   nameFields();
   describeInput(window_.focusWidget());
+}
+
+void ViewAdapter::setFactorEntry(bool factor) {
+  factor_ = factor;
+  nameFields();
 }
 
 void ViewAdapter::MsgBox(TextView text, TextView title) {

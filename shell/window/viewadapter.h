@@ -27,7 +27,7 @@ class ViewAdapter final : public View {
   QWidget* control(Ctl c) const { return controls_[index(c)]; }
 
   // Names the fields for a screen reader; the decimal field's name follows
-  // the unit shown.
+  // the unit shown, the input field's says when it takes a factor.
   void nameFields();
 
   // Gives the control with the focus the input field's words as its
@@ -50,6 +50,7 @@ class ViewAdapter final : public View {
   void SetFocus(Ctl c) override;
   void setInputField(Ctl field) override;
   void setUnitShown(std::optional<UnitId> unit) override;
+  void setFactorEntry(bool factor) override;
   void MsgBox(TextView text, TextView title) override;
 
   // Tests read back what the widgets were given.
@@ -61,6 +62,7 @@ class ViewAdapter final : public View {
   QMainWindow& window_;
   Ctl input_ = Ctl::lblInputDecimal;  // as the layout starts
   std::optional<UnitId> unitShown_ = UnitId::Second;
+  bool factor_ = false;
   std::array<QWidget*, kCtlCount> controls_{};
   std::array<Kind, kCtlCount> kinds_{};
   std::array<Color, kCtlCount> colors_{};

@@ -150,6 +150,15 @@ def run(s):
     s.expect_announced("Dezimal, Minuten", "0,25")
     s.expect_text("Stunden:Minuten:Sekunden", "00:00:15")
 
+    # Multiply: the field's name says it takes a factor until "=" gives a duration again.
+    s.keys("KP_Multiply")
+    s.expect("decimal field's name after *", wait_for("the factor in the name", lambda: s.decimal().name ==
+                                                      "Dezimal, Faktor" and s.decimal().name), "Dezimal, Faktor")
+    s.keys("4", "Return")
+    s.expect_text("Dezimal", "1")
+    s.expect("decimal field's name after =", wait_for("the unit in the name", lambda: s.decimal().name ==
+                                                      "Dezimal, Minuten" and s.decimal().name), "Dezimal, Minuten")
+
     # Field step: the years field becomes the input field.
     s.keys("Tab")
     wait_for("the years field selected", lambda: s.selected() == ["Jahre"], 10)

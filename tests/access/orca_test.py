@@ -57,9 +57,13 @@ STEPS = [
     ("a result taken from the history", ["Return"], ["Übernommen: 0,25 (Dezimal, Minuten)"]),
     ("unit step to one unit", ["Escape", "active:Tivaro", "Escape", "6", "0", "F2"], ["1 Minute"]),
     ("a menu by F10, and its first item with its keys", ["F10", "Down"], ["Rückgängig Strg+Z."]),
-    ("Right names the next menu and its item", ["Right"], ["Ansicht Menü, Verlauf Strg+H"]),
+    ("Right names the next menu and its item", ["Right"], ["Rechnen Menü, Mal *"]),
     ("the menu left by Esc, the input kept", ["Escape", "Escape", "Return"], ["1 Minute"]),
     ("a long value is heard short", ["Escape", "1", "5", "F2", "F2", "F2"], ["etwa 0,000173611 Tage"]),
+    ("times, by the main block's '*'", ["Escape", "4", "2", "asterisk"], ["Mal, Dezimal, Faktor"]),
+    ("the product", ["1", "2", "Return"], ["504 Sekunden"]),
+    ("divided by, by the main block's '/'", ["slash"], ["Geteilt durch, Dezimal, Faktor"]),
+    ("the quotient, a half rounded up", ["1", "6", "Return"], ["32 Sekunden"]),  # 31,5 s
     ("negative result", ["Escape", "5", "minus", "9", "Return"], ["Negative Zeit"]),
     ("a key under Negative Zeit says what goes on", ["7"], ["Negative Zeit: weiter mit C oder CE"]),
 ]

@@ -117,6 +117,48 @@ class ThemeTest : public QObject {
     }
   }
 
+  // While a factor is entered the unit panel says so in a text that stands
+  // out from the panel, whether the panel has the highlight colour (the
+  // decimal field takes the factor) or the plain one (a time field does).
+  void factorCaption_data() {
+    QTest::addColumn<QPalette>("palette");
+    // The schemes above set backgrounds only; a theme pairs each with its text.
+    auto withText = [](QPalette p) {
+      const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {{QPalette::Base, QPalette::Text},
+                                                                           {QPalette::Window, QPalette::WindowText},
+                                                                           {QPalette::Button, QPalette::ButtonText}};
+      for (auto [back, text] : pairs) {
+        const QColor b = p.color(back);
+        p.setColor(text, contrast(b, Qt::white) > contrast(b, Qt::black) ? Qt::white : Qt::black);
+      }
+      return p;
+    };
+    QTest::addRow("light, the style's own") << QApplication::style()->standardPalette();
+    QTest::addRow("dark grey") << withText(paletteOf({"#302f2e", "#3d3d3d", "#424245", "#302f2e", "#12608a"}));
+    QTest::addRow("black and yellow") << withText(paletteOf({"#000000", "#000000", "#000000", "#ffffff", "#ffff00"}));
+    QTest::addRow("scheme file darker") << schemeFile(QStringLiteral("/usr/share/qt6ct/colors/darker.conf"));
+    QTest::addRow("scheme file dusk") << schemeFile(QStringLiteral("/usr/share/qt6ct/colors/dusk.conf"));
+    QTest::addRow("Fusion dark") << withText(paletteOf({"#353535", "#2a2a2a", "#353535", "#232323", "#2a82da"}));
+  }
+  void factorCaption() {
+    QFETCH(QPalette, palette);
+    auto w = openWindow();
+    w->setPalette(palette);
+    for (const char* steps : {"4 ×", "CE Tab*5 ÷"}) {
+      run(*w, steps);
+      QCoreApplication::processEvents();
+      const QImage shot = w->grab().toImage();
+      QWidget* panel = w->control(Ctl::lblUnit);
+      const QRect inside = panel->contentsRect().adjusted(4, 4, -4, -4);
+      const QColor back = shot.pixelColor(panel->mapTo(w.get(), inside.topLeft()));
+      double best = 1;
+      for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+          best = std::max(best, contrast(shot.pixelColor(panel->mapTo(w.get(), QPoint(x, y))), back));
+      QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("%1: best %2:1 on %3").arg(steps).arg(best).arg(back.name())));
+    }
+  }
+
   void qtTextsInGerman() {
     QVERIFY(shell::installGermanTranslation(*qApp));
     auto w = openWindow();

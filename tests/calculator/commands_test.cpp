@@ -28,7 +28,8 @@ TEST(Commands, EveryButtonRunsItsCommand) {
   }
   for (Ctl label : {Ctl::lblInputDecimal, Ctl::lblHhmmss, Ctl::lblUnit, Ctl::lblASecond, Ctl::lblAyear})
     EXPECT_EQ(commandOfControl(label), std::nullopt) << ctlName(label);
-  for (Command menu : {Command::Copy, Command::Paste, Command::Undo, Command::Help, Command::Info})
+  for (Command menu :
+       {Command::Copy, Command::Paste, Command::Undo, Command::Help, Command::Info, Command::Multiply, Command::Divide})
     EXPECT_EQ(buttonOf(menu), std::nullopt);
 }
 
@@ -51,6 +52,8 @@ TEST(Commands, KeyTable) {
       {vk::Back, 0, Command::Back},
       {vk::Add, 0, Command::Plus},
       {vk::Subtract, 0, Command::Minus},
+      {vk::Multiply, 0, Command::Multiply},  // the numeric keypad's, and "*" and "/" of the main block
+      {vk::Divide, kShiftMask, Command::Divide},
       {vk::Separator, 0, Command::Result},
       {vk::Tab, kShiftMask, Command::FieldStep},
       {vk::Shift, kShiftMask, Command::Colon},
@@ -58,8 +61,6 @@ TEST(Commands, KeyTable) {
       {vk::F1, 0, Command::Help},
       {0, 0, std::nullopt},    // swallowed by the key filter
       {13, 0, std::nullopt},   // Enter goes to the default button
-      {106, 0, std::nullopt},  // multiply and divide of the numeric keypad
-      {111, 0, std::nullopt},
       {187, 0, std::nullopt},  // the main block's plus and minus
       {189, 0, std::nullopt},
       {65, kCtrlMask, std::nullopt},  // letters: Ctrl+A and the like reach the menus
@@ -108,6 +109,17 @@ TEST(Commands, RunSaysWhatTheStepDid) {
   EXPECT_EQ(w.view.historyShown, 0);
   w.form.run(Command::History);
   EXPECT_EQ(w.view.historyShown, 1);
+
+  w.form.run(Command::Digit4);
+  o = w.form.run(Command::Multiply);
+  EXPECT_TRUE(o.changed);
+  EXPECT_EQ(toUtf8(o.spoken), "Mal, Dezimal, Faktor");
+  o = w.form.run(Command::Divide);  // "× 0", then "÷": the factor 0 is no division by 0 yet
+  EXPECT_EQ(toUtf8(o.spoken), "Geteilt durch, Dezimal, Faktor");
+  o = w.form.run(Command::Result);
+  EXPECT_FALSE(o.changed);
+  EXPECT_EQ(o.warning, std::u16string_view(kDivisionByZero).data());
+  EXPECT_EQ(o.spoken, Text());
 }
 
 TEST(Commands, KeysOutsideTheTableOrFilteredRunNothing) {
@@ -120,8 +132,8 @@ TEST(Commands, KeysOutsideTheTableOrFilteredRunNothing) {
   EXPECT_EQ(toUtf8(refused->spoken), "Komma nur in Minuten und größeren Einheiten");
   std::int16_t shift = vk::Shift;  // the colon outside the time field
   EXPECT_EQ(toUtf8(w.form.Form_KeyDown(shift, kShiftMask)->spoken), "Doppelpunkt nur im Feld Stunden:Minuten:Sekunden");
-  std::int16_t multiply = 106;
-  EXPECT_EQ(w.form.Form_KeyDown(multiply, 0), std::nullopt);
+  std::int16_t enter = 13;
+  EXPECT_EQ(w.form.Form_KeyDown(enter, 0), std::nullopt);
   std::int16_t seven = vk::Digit0 + 7;
   const auto o = w.form.Form_KeyDown(seven, 0);
   ASSERT_TRUE(o);

@@ -41,10 +41,14 @@ struct Calculator {
     }
   }
 
+  static void discard(const Outcome&) {}
+
   void step(const std::string& s) {
     if (s == "copy") return form.mnueditcopy_Click();
     if (s == "undo") return form.mnueditundo_Click();
     if (s == "redo") return form.mnueditredo_Click();
+    if (s == "×") return discard(form.run(Command::Multiply));
+    if (s == "÷") return discard(form.run(Command::Divide));
     if (s.starts_with("paste:")) {
       view.clipboard = fromUtf8(s.substr(6));
       last = form.run(Command::Paste);
@@ -401,8 +405,13 @@ TEST(Keyboard, FilterPerField) {
       {"key:Shift+1 key:Ctrl+2 key:Alt+KP3", "123", nullptr, nullptr},
       {"key:Tab key:7 key:KP+ key:9 key:KP- key:Back key:Tab", "0", "0|0|0|0|00:00:00", nullptr},
       {"key:Tab key:4 key:Back", "0", "0|0|0|0|00:00:00", nullptr},
-      {"key:9 key:0 key:+ key:- key:KP* key:KP/ key:Enter key:A key:KP+ key:3 key:0 key:KPSep", "120",
-       "0|0|0|0|00:02:00", nullptr},
+      {"key:9 key:0 key:+ key:- key:Enter key:A key:KP+ key:3 key:0 key:KPSep", "120", "0|0|0|0|00:02:00", nullptr},
+      // A factor takes digits and a comma in any field, and no colon, Tab or "E".
+      {"key:5 key:KP/ key:2 key:, key:0 key:KPSep", "3", "0|0|0|0|00:00:03", "ss"},
+      {"key:Tab*5 key:1 key:2 key:Shift key:0 key:0 key:Shift key:0 key:0 key:KP* key:1 key:KP, key:5 key:Shift "
+       "key:Tab key:KPSep",
+       "64800", "0|0|0|0|18:00:00", "ss"},
+      {"key:Tab key:2 key:KP* key:3 key:, key:Tab key:KP+ key:1 key:KPSep", "220752000", "7|0|0|0|00:00:00", "ss"},
       {"key:9 key:0 key:KP+ key:3 key:0 key:Enter", "30", nullptr, nullptr},
       {"key:5 key:Del", "0", nullptr, nullptr},
       {"key:5 key:Esc", "0", nullptr, "ss"},
@@ -541,6 +550,8 @@ TEST(Clipboard, CopyPutsTheInputFieldOnTheClipboard) {
   EXPECT_EQ(c.view.clipboard, u"Negative Zeit");
   c.run("CE Tab*5 copy");
   EXPECT_EQ(c.view.clipboard, u"00:00:00");
+  c.run("01:00:00 × 2,5 copy");  // a factor as typed, no time text
+  EXPECT_EQ(c.view.clipboard, u"2,5");
 }
 
 // Every text the program writes reads back, and no edit changes a value's size.
@@ -673,6 +684,15 @@ TEST(Undo, EachKindOfOperationIsUndoneAndRedoneWhole) {
       {"Tab*5 1", "key:Shift"},
       {"20 - 50 =", "key:Esc"},
       {"20 - 50 =", "key:Del"},
+      {"Einheit 42", "×"},
+      {"Tab*5 01:00:00", "key:KP/"},
+      {"Einheit 30 × 2", "×"},
+      {"5 ÷ 2", "+"},
+      {"5 × 2,5", "="},
+      {"Tab*5 01:00:00 × 2", "<"},
+      {"Tab*5 01:00:00 × 2", "C"},
+      {"5 × 2", "CE"},
+      {"5 ×", "paste:1,5"},
   };
   for (auto [setup, op] : cases) {
     Calculator c;
@@ -785,6 +805,16 @@ TEST(History, LinesForMixedUnitsAndFields) {
       {"90 + 30 = undo", "90 Sekunden\n+"},
       {"90 + 30 = undo undo 5 =",
        "90 Sekunden\n+\n35 Sekunden\n= 125 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:05"},
+      // "×" and "÷" write their factor with them, on the line of the step after.
+      {"Tab*5 08:14:00 ÷ 2 + Tab Einheit 33 × 7 =",
+       "08:14:00\n÷ 2\n+\n33 Minuten\n× 7\n= 478 Minuten  |  0 Jahre 0 Monate 0 Wochen 0 Tage 07:58:00"},
+      {"Einheit 30 × 2 key:KP* 3 =",
+       "30 Minuten\n× 2\n× 3\n= 180 Minuten  |  0 Jahre 0 Monate 0 Wochen 0 Tage 03:00:00"},
+      {"Tab 2 × 1,5 -", "2 Jahre\n× 1,5\n-"},
+      {"5 ÷ = 0,5 =",
+       "5 Sekunden\n÷ 0,5\n= 10 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:10"},  // ÷ 0 left no line
+      {"5 - 2 × 3 =", "5 Sekunden\n-\n2 Sekunden\n× 3\n= Negative Zeit"},
+      {"Einheit 42 × 12 = undo", "42 Minuten"},
       {"90 + 30 = undo*2 redo*2",
        "90 Sekunden\n+\n30 Sekunden\n= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
       // "CE" with an operator pending closes the abandoned operands, so no block reads as a wrong sum.
@@ -868,6 +898,7 @@ TEST(History, ResultValueGoesIntoTheInputFieldAsAPaste) {
       {"CE 7", 99, "7"},                              // no such line
       {"CE Einheit*2 25 = CE", 5, "90000"},           // 25 hours is no time of day: the decimal field takes it,
       {"CE Einheit*2 25 = CE Tab*5", 5, "00:00:00"},  // the time field refuses it
+      {"CE 4 ×", 3, "0"},                             // a duration is no factor
   };
   for (const auto& p : cases) {
     Calculator c;

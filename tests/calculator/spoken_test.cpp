@@ -76,6 +76,29 @@ TEST(SpokenWords, FromTheOutcome) {
          s.setText(Ctl::lblYears, u"2");
        },
        "Jahre, 2"},
+      {"\"×\": the operation and the field that takes the factor", outcome(Speech::Factor, true),
+       [](WindowState& s) { s.scale = Scale::Times; }, "Mal, Dezimal, Faktor"},
+      {"\"÷\" in the time field", outcome(Speech::Factor, true),
+       [](WindowState& s) {
+         s.input = Ctl::lblHhmmss;
+         s.scale = Scale::Divide;
+       },
+       "Geteilt durch, Stunden:Minuten:Sekunden, Faktor"},
+      {"a factor that warned says nothing", outcome(Speech::Factor, false, kDivisionByZero),
+       [](WindowState& s) { s.scale = Scale::Divide; }, ""},
+      {"a factor pasted: the number, no unit", outcome(Speech::Put, true),
+       [](WindowState& s) {
+         s.scale = Scale::Times;
+         s.setText(Ctl::lblInputDecimal, u"1,5");
+       },
+       "1,5"},
+      {"undo back to a factor in a count field", outcome(Speech::Restored, true),
+       [](WindowState& s) {
+         s.input = Ctl::lblYears;
+         s.scale = Scale::Times;
+         s.setText(Ctl::lblYears, u"2");
+       },
+       "Jahre, Faktor, 2"},
       {"a digit is echoed by the screen reader itself", outcome(Speech::None, true),
        [](WindowState& s) { s.setText(Ctl::lblInputDecimal, u"4"); }, ""},
   };
@@ -93,12 +116,16 @@ TEST(SpokenWords, HistoryTakeOverNamesTheField) {
   s.input = Ctl::lblHhmmss;
   EXPECT_EQ(toUtf8(takeOverWords(false, s)),
             "Nicht übernommen: Stunden:Minuten:Sekunden kann diesen Wert nicht aufnehmen");
+  s.scale = Scale::Times;  // a duration is no factor
+  EXPECT_EQ(toUtf8(takeOverWords(false, s)),
+            "Nicht übernommen: Stunden:Minuten:Sekunden, Faktor kann diesen Wert nicht aufnehmen");
 }
 
 TEST(SpokenWords, FieldNames) {
   EXPECT_EQ(toUtf8(spokenFieldName(Ctl::lblInputDecimal, UnitId::Hour)), "Dezimal, Stunden");
   EXPECT_EQ(toUtf8(spokenFieldName(Ctl::lblInputDecimal, std::nullopt)), "Dezimal");
   EXPECT_EQ(toUtf8(spokenFieldName(Ctl::lblWeeks, UnitId::Hour)), "Wochen");
+  EXPECT_EQ(toUtf8(spokenFieldName(Ctl::lblInputDecimal, UnitId::Hour, true)), "Dezimal, Faktor");
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ struct Window {
   MemoryView view;
   frmMain form{view, view};
   Window() { form.Activate(); }
-  bool showsState() const { return view.d == displayOf(form.state()); }
+  bool showsState() const {
+    return view.d == displayOf(form.state()) && view.factorShown == form.state().factorEntry();
+  }
 };
 
 }  // namespace
@@ -86,6 +88,13 @@ TEST(WindowState, EveryOperationLeavesTheViewShowingTheState) {
         w.form.mnueditpaste_Click();  // refused in seconds
       },
       [&] { w.form.mnueditundo_Click(); },
+      [&] { key(vk::Multiply); },  // the unit panel names the factor, the indicator hides
+      [&] { w.form.click(Ctl::btnDecimalpoint); },
+      [&] { key(vk::Divide); },
+      [&] { key(vk::Separator); },  // "÷ 0" warns
+      [&] { w.form.mnueditundo_Click(); },
+      [&] { w.form.mnueditredo_Click(); },
+      [&] { key(vk::Escape); },
   };
   int n = 0;
   for (const auto& step : steps) {

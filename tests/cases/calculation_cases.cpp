@@ -62,6 +62,36 @@ constexpr std::array kCalculations = std::to_array<CalculationCase>({
     {"90 + Tab*5 01:30:00 =",           "5490",                   "0|0|0|0|01:31:30",   "ss", nullptr,     nullptr},
     {"20 + 10 - Tab*5 00:00:05 =",      "25",                     nullptr,              nullptr, nullptr,  nullptr},
 
+    // "×" and "÷": the left side is the duration so far, the input field then
+    // takes a plain number; they bind before "+" and "-", and the finished
+    // product is rounded once to whole seconds, halves away from zero.
+    {"Einheit 42 × 12 =",               "504",                    "0|0|0|0|08:24:00",   "mm", kDec,        ":"},
+    {"Einheit*2 38,5 ÷ 5 =",            "7,7",                    "0|0|0|0|07:42:00",   "hh", kDec,        ":"},
+    {"Tab*5 08:14:00 ÷ 2 + Tab Einheit 33 × 7 =", "478",          "0|0|0|0|07:58:00",   "mm", kDec,        ":"},
+    {"Einheit 30 × 2 × 3 =",            "180",                    "0|0|0|0|03:00:00",   "mm", kDec,        ":"},
+    {"Einheit 30 key:KP* 2 key:KP/ 8 =", "7,5",                   "0|0|0|0|00:07:30",   "mm", kDec,        ":"},
+    {"Einheit 42 × 12 = × 2 =",         "1008",                   "0|0|0|0|16:48:00",   "mm", kDec,        ":"},
+    {"10 - 2 × 3 =",                    "4",                      "0|0|0|0|00:00:04",   "ss", kDec,        ": ,"},
+    {"10 × 2 - 3 × 2 + 1 =",            "15",                     "0|0|0|0|00:00:15",   "ss", kDec,        ": ,"},
+    {"5 - 2 × 3 =",                     "Negative Zeit",          "0|0|0|0|00:00:00",   "ss", kDec,        kLockedAll},
+    {"5 ÷ 2 =",                         "3",                      "0|0|0|0|00:00:03",   "ss", kDec,        ": ,"},
+    {"5 × 1,5 =",                       "8",                      "0|0|0|0|00:00:08",   "ss", kDec,        ": ,"},
+    {"10 × 0,15 =",                     "2",                      "0|0|0|0|00:00:02",   "ss", kDec,        ": ,"},
+    {"1 ÷ 3 × 3 =",                     "1",                      "0|0|0|0|00:00:01",   "ss", kDec,        ": ,"},
+    {"Einheit 1 ÷ 7 =",                 "0,15",                   "0|0|0|0|00:00:09",   "mm", kDec,        ":"},
+    {"5 × 0 =",                         "0",                      "0|0|0|0|00:00:00",   "ss", kDec,        ": ,"},
+    {"Tab 2 × 3 =",                     "189216000",              "6|0|0|0|00:00:00",   "ss", "lblYears",  "Einheit : ,"},
+    {"Tab 1 Tab*2 3 × 2 =",             "66700800",               "2|1|1|5|00:00:00",   "ss", "lblWeeks",  "Einheit : ,"},
+    {"Tab*5 01:00:00 × 2,5",            "0",                      "0|0|0|0|2,5",        nullptr, "lblHhmmss", "Einheit : Tab"},
+    {"Tab*5 01:00:00 × 2,5 =",          "9000",                   "0|0|0|0|02:30:00",   "ss", "lblHhmmss", "Einheit ,"},
+    {"Tab*5 01:00:00 × 25 < C 3 =",     "10800",                  "0|0|0|0|03:00:00",   "ss", "lblHhmmss", "Einheit ,"},
+    {"Tab*5 01:00:00 × 2 + 00:30:00 =", "9000",                   "0|0|0|0|02:30:00",   "ss", "lblHhmmss", "Einheit ,"},
+    {"Einheit 90 ×",                    "0",                      "0|0|0|0|00:00:00",   nullptr, kDec,     "Einheit : Tab"},
+    {"5 × paste:1,5 =",                 "8",                      "0|0|0|0|00:00:08",   "ss", kDec,        ": ,"},
+    {"5 × paste:-2 =",                  "0",                      "0|0|0|0|00:00:00",   "ss", kDec,        ": ,"},
+    {"Einheit 5 × 2 CE",                "0",                      "0|0|0|0|00:00:00",   "ss", kDec,        ": ,"},
+    {"paste:4503599627370495 × 2 =",    "9,00719925474099E+15",       "285616414|8|3|3|07:36:30", "ss", kDec,  ": ,"},
+
     // Unit step.
     {"90 Einheit",                      "1,5",                    "0|0|0|0|00:01:30",   "mm", kDec,        ":"},
     {"Einheit*2 36 Einheit",            "1,5",                    "0|0|0|1|12:00:00",   "DD", kDec,        ":"},
@@ -166,6 +196,18 @@ constexpr std::array kWarnings = std::to_array<WarningCase>({
     {"paste:9007199254740991 + 1",      "=",                        kTooLarge},
     {"paste:9007199254740991 + 1",      "+",                        kTooLarge},
     {"paste:9007199254740991 = + 1",    "key:KP-",                  kTooLarge},
+    // A factor: division by 0, a text that is no number, a product too large.
+    {"5 ÷",                             "=",                        kDivisionByZero},
+    {"5 ÷ 0",                           "+",                        kDivisionByZero},
+    {"5 ÷ 0,0",                         "÷",                        kDivisionByZero},
+    {"Tab*5 01:00:00 ÷",                "key:KP/",                  kDivisionByZero},
+    {"5 × 1,,",                         "=",                        kTooManyCommas},
+    {"Tab*5 01:00:00 × 1,5,",           "-",                        kTooManyCommas},
+    {"Tab 1 × 1,,",                     "key:KP/",                  kTooManyCommas},
+    {"paste:4503599627370496 × 2",      "=",                        kTooLarge},
+    {"paste:4503599627370496 × 2",      "÷",                        kTooLarge},
+    {"Einheit*6 285616414 × 2",         "+",                        kTooLarge},
+    {"1 ÷ 0,0000000000000001",          "=",                        kTooLarge},
 });
 
 constexpr std::array kNoEffect = std::to_array<NoEffectCase>({
@@ -175,6 +217,11 @@ constexpr std::array kNoEffect = std::to_array<NoEffectCase>({
     {"Tab 20 - 50 = key:Tab*4",                 "key:Tab"},
     {"20 - 50 =",                               "duration:90"},
     {"Tab 1 - 2 =",                             "duration:1_h"},
+    // A factor is no duration: no unit or field step, no paste of one.
+    {"5 ×",                                     "key:F2"},
+    {"Tab*5 01:00:00 × 2",                      "key:Tab"},
+    {"5 × 2",                                   "duration:1_h"},
+    {"Tab*5 01:00:00 ×",                        "paste:01:30:00"},
 });
 // clang-format on
 

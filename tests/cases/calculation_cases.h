@@ -7,6 +7,7 @@
 // Steps are space-separated, each a click unless it says otherwise:
 //   "12,5"  clicks on the digit, comma and colon buttons, one per character
 //   "Einheit" "C" "CE" ":" "<" (back) "+" "-" "=" "Tab"  clicks on those buttons
+//   "×" "÷"  the menu items "Mal" and "Geteilt durch"
 //   "key:F2"  a key press, by the name of the key
 //   "paste:9E+307"  the clipboard gets the text, then "Einfügen" runs
 //   "duration:1_Std._30_Min."  the clipboard gets the text, each "_" a blank,

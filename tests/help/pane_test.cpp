@@ -80,10 +80,15 @@ QStringList unreadable(QTextBrowser* page) {
                    .arg(words);
     }
   }
-  QApplication::processEvents();
-  const qreal wide = doc->documentLayout()->documentSize().width();
+  // A long page is laid out in pieces, and the scroll bar follows: wait for it.
   QScrollBar* bar = page->horizontalScrollBar();
-  if (wide > page->viewport()->width() + 1 && bar->maximum() + page->viewport()->width() + 1 < wide)
+  auto scrollsFar = [&] {
+    const qreal wide = doc->documentLayout()->documentSize().width();
+    return wide <= page->viewport()->width() + 1 || bar->maximum() + page->viewport()->width() + 1 >= wide;
+  };
+  const bool scrolls = QTest::qWaitFor(scrollsFar, 2000);
+  const qreal wide = doc->documentLayout()->documentSize().width();
+  if (!scrolls)
     out << QStringLiteral("page content %1 px wide, %2 px shown, scrolling only %3 px further")
                .arg(qRound(wide))
                .arg(page->viewport()->width())

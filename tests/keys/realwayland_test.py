@@ -39,8 +39,10 @@ STEPS = [
     (["<Escape>", "<KP_4>", "<KP_2>", "<KP_Subtract>", "<KP_1>", "<KP_2>", "<Return>"], "30"),  # keypad digits
     (["<Escape>", "7", ",", "<KP_Decimal>", "<KP_Separator>", "<period>"], "7"),  # no comma in seconds
     (["<F2>", "<Delete>", "1", "<KP_Decimal>", "5", ",", "2"], "1,5,2"),  # minutes: both comma keys
-    (["<Delete>", "&", "\u00e9", "(", "1", "<KP_Multiply>", "<KP_Divide>", "=", "*", "9",
-      "<BackSpace>"], "1"),  # signs, not digits
+    (["<Delete>", "&", "\u00e9", "(", "1", "=", "9", "<BackSpace>"], "1"),  # signs, not digits
+    (["<Escape>", "4", "2", "<KP_Multiply>", "1", "2", "<Return>"], "504"),  # keypad multiply
+    (["<Escape>", "9", "0", "/", "4", "<Return>"], "23"),  # "/": 22,5 s rounds up
+    (["<Escape>", "3", "0", "*", "2", "<KP_Divide>", "<KP_Decimal>", "5", "<Return>"], "120"),  # a factor's comma
     (["<Escape>"] + ["<Tab>"] * 5 + ["1", "2", "<Shift_L>", "3", "0", "<Shift_L>", "0", "0", "<Tab>"], "45000"),
     (["<Escape>", "9", "0", "+", "3", "0", "<Down>", "<Left>", "<Return>"], "120"),  # arrows move no focus
     (["<Escape>", "7", "<F10>", "<Escape>", "<Escape>"], "7"),  # a menu opened and left at once; Ctrl+C follows
@@ -59,11 +61,13 @@ LAYOUTS = {
         (["Esc", "1", "Shift+2", "KPAdd", "3", "Enter"], "15"),  # Shift+2 '@' is 2
         (["Esc", "9", "0", "Shift+Equal", "3", "0", "Minus", "2", "0", "Enter"], "100"),  # 90 + 30 - 20
         (["Esc", "5", "A", "Space", "X", "Shift+A", "Equal", "7"], "57"),
+        (["Esc", "4", "2", "Shift+8", "1", "2", "Slash", "4", "Enter"], "126"),  # '*' and '/': 42 s x 12 / 4
     ],
     "de": [
         (["Esc", "Shift+1", "2", "KPAdd", "3", "Enter"], "15"),  # Shift+1 '!' is 1
         (["Esc", "9", "0", "BracketRight", "3", "0", "Slash", "2", "0", "Enter"], "100"),  # the + and - keys
-        (["Esc", "5", "A", "Space", "X", "Shift+BracketRight", "7"], "57"),  # '*' is nothing
+        (["Esc", "5", "A", "Space", "X", "7"], "57"),
+        (["Esc", "4", "2", "Shift+BracketRight", "1", "2", "Shift+7", "4", "Enter"], "126"),  # '*' and '/'
     ],
     "fr": [
         (["Esc", "1", "2", "KPAdd", "3", "Enter"], "15"),  # '&' and '\u00e9' are 1 and 2

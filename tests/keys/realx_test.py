@@ -35,11 +35,11 @@ KEYCODES = {
     **{str(d): 9 + d for d in range(1, 10)}, "0": 19,
     "KP0": 90, "KP1": 87, "KP2": 88, "KP3": 89, "KP4": 83,
     "KP5": 84, "KP6": 85, "KP7": 79, "KP8": 80, "KP9": 81,
-    "KPDecimal": 91, "KPAdd": 86, "KPSubtract": 82, "KPEnter": 104,
+    "KPDecimal": 91, "KPAdd": 86, "KPSubtract": 82, "KPEnter": 104, "KPMultiply": 63, "KPDivide": 106,
     "Comma": 59, "Shift": 50, "Ctrl": 37, "Tab": 23, "Backspace": 22,
     "Delete": 119, "Esc": 9, "F2": 68, "Enter": 36, "C": 54, "V": 55, "NumLock": 77,
     "Down": 116, "M": 58, "Period": 60,
-    "Minus": 20, "Equal": 21, "BracketRight": 35, "Slash": 61,  # US names of the keys
+    "Minus": 20, "Equal": 21, "BracketRight": 35, "Slash": 61, "Backslash": 51,  # US names of the keys
     "F10": 76, "Alt": 64, "Left": 113, "Right": 114, "Up": 111,
 }
 
@@ -100,27 +100,43 @@ US_PLUS_MINUS = [
     (["Esc", "9", "0", "Shift+Equal", "3", "0", "Minus", "2", "0", "Enter"], "100"),
     (["Esc", "5", "Equal", "Shift+Minus", "Enter"], "5"),  # '=' and '_' are neither
 ]
+# "*" and "/" of the main block and the keypad: 42 s x 12, 90 s / 4 (22,5 s
+# rounds up), and a factor's comma while the unit is seconds.
+TIMES_DIVIDE = [
+    (["Esc", "3", "0", "KPMultiply", "2", "KPDivide", "KPDecimal", "5", "Enter"], "120"),
+]
+US_TIMES_DIVIDE = [
+    (["Esc", "4", "2", "Shift+8", "1", "2", "Enter"], "504"),
+    (["Esc", "9", "0", "Slash", "4", "Enter"], "23"),
+]
 DE_PLUS_MINUS = [
     (["Esc", "9", "0", "BracketRight", "3", "0", "Slash", "2", "0", "Enter"], "100"),
-    (["Esc", "5", "Shift+BracketRight", "Shift+Slash", "Enter"], "5"),  # '*' and '_' are neither
+    (["Esc", "5", "Shift+Slash", "Enter"], "5"),  # '_' is neither
+]
+DE_TIMES_DIVIDE = [
+    (["Esc", "4", "2", "Shift+BracketRight", "1", "2", "Enter"], "504"),
+    (["Esc", "9", "0", "Shift+7", "4", "Enter"], "23"),
 ]
 FR_PLUS_MINUS = [
     (["Esc", "9", "0", "Shift+Equal", "3", "0", "6", "2", "0", "Enter"], "100"),  # '-' on the 6 key
     (["Esc", "5", "Equal", "Shift+6", "Enter"], "56"),  # '=' is no plus; Shift+'-' is 6
+    (["Esc", "4", "2", "Backslash", "1", "2", "Enter"], "504"),  # '*' right of the '\u00f9' key
+    (["Esc", "9", "0", "Shift+Period", "4", "Enter"], "23"),  # '/' over the ':' key
 ]
 
 # Menus by keyboard: F10 opens "Bearbeiten", Alt enters the bar; Left and
-# Right go round "Bearbeiten", "Ansicht", "?" (opening the first item), Up and
+# Right go round "Bearbeiten", "Rechnen", "Ansicht", "?" (opening the first item), Up and
 # Down move inside, Enter runs the item. ("window", title): the item's window
 # shows and takes the keyboard, Esc closes it. Esc leaves the menus and keeps
 # the input.
 MENU_STEPS = [
     (["Esc", "7", "F10", "Esc", "Esc"], "7"),
-    (["F10", "Right", "Enter", ("window", "Verlauf")], "7"),      # "Ansicht", "Verlauf"
+    (["F10", "Right", "Right", "Enter", ("window", "Verlauf")], "7"),  # "Ansicht", "Verlauf"
     (["F10", "Left", "Enter", ("window", "Tivaro-Hilfe")], "7"),  # round to "?", "Hilfe"
-    (["F10", "Right", "Right", "Down", "Up", "Enter", ("window", "Tivaro-Hilfe")], "7"),  # "Info" and back
-    (["Alt", "Right", "Down", "Enter", ("window", "Verlauf")], "7"),  # Alt: the bar, "Ansicht" opened by Down
+    (["F10", "Right", "Right", "Right", "Down", "Up", "Enter", ("window", "Tivaro-Hilfe")], "7"),  # "Info" and back
+    (["Alt", "Right", "Right", "Down", "Enter", ("window", "Verlauf")], "7"),  # Alt: the bar, "Ansicht" by Down
     (["Alt", "Esc", "5"], "75"),                                  # the bar left, keys reach the calculator
+    (["Esc", "4", "2", "F10", "Right", "Enter", "1", "2", "Enter"], "504"),  # "Rechnen", "Mal": 42 s x 12
 ]
 
 # The keymap switched at 100 Hz over twelve layouts (setxkbmap, and xmodmap
@@ -139,9 +155,10 @@ SWITCH_STEPS = [
 # Per layout: setxkbmap's layout, the steps, and a check that the layout
 # really is in place (keysyms by keycode and level).
 LAYOUTS = {
-    "us": ("us", STEPS + US_PLUS_MINUS + MENU_STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
-    "de": ("de", STEPS + DE_PLUS_MINUS + MENU_STEPS, {(91, 1): XK.XK_KP_Separator, (19, 1): XK.XK_equal,
-                                        (35, 0): XK.XK_plus}),
+    "us": ("us", STEPS + US_PLUS_MINUS + TIMES_DIVIDE + US_TIMES_DIVIDE + MENU_STEPS,
+           {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),
+    "de": ("de", STEPS + DE_PLUS_MINUS + TIMES_DIVIDE + DE_TIMES_DIVIDE + MENU_STEPS,
+           {(91, 1): XK.XK_KP_Separator, (19, 1): XK.XK_equal, (35, 0): XK.XK_plus}),
     "fr": ("fr", FR_STEPS + FR_PLUS_MINUS, {(10, 0): XK.XK_ampersand, (10, 1): XK.XK_1, (58, 0): XK.XK_comma,
                                             (15, 0): XK.XK_minus}),
     "remap": ("us", REMAP_STEPS, {(91, 1): XK.XK_KP_Decimal, (19, 1): XK.XK_parenright}),

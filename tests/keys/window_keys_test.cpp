@@ -91,6 +91,10 @@ const std::vector<Key>& keys() {
         {"KPEnter", {{Qt::Key_Enter, kPad, 104, 0xff8d, "\r"}}},
         {"+", {{Qt::Key_Plus, kNone, 35, 0x2b, "+"}}},  // German main block
         {"Shift+=us", {kShiftDown, {Qt::Key_Plus, kShift, 21, 0x2b, "+"}}},
+        {"Shift++de", {kShiftDown, {Qt::Key_Asterisk, kShift, 35, 0x2a, "*"}}},
+        {"Shift+7de", {kShiftDown, {Qt::Key_Slash, kShift, 16, 0x2f, "/"}}},
+        {"Shift+8us", {kShiftDown, {Qt::Key_Asterisk, kShift, 17, 0x2a, "*"}}},
+        {"/us", {{Qt::Key_Slash, kNone, 61, 0x2f, "/"}}},
         // Qt 6.4 on Wayland: keypad keysyms, no keypad flag
         {"wKP+", {{Qt::Key_Plus, kNone, 86, 0xffab, "+"}}},
         {"wKP1", {{Qt::Key_1, kNone, 87, 0xffb1, "1"}}},
@@ -256,7 +260,16 @@ void WindowKeysTest::keyTable_data() {
   QTest::newRow("Wayland: keypad decimal key without the flag") << "F2 1 wKP. 5"
                                                                 << "lblInputDecimal mm 1,5|0|0|0|0|00:00:00";
   QTest::newRow("keys outside the table")
-      << "5 KP* KP/ a KPHome KPEnd Up Down Left Right PgUp PgDown Home End Ins Space" << start + "5|0|0|0|0|00:00:00";
+      << "5 a KPHome KPEnd Up Down Left Right PgUp PgDown Home End Ins Space" << start + "5|0|0|0|0|00:00:00";
+  QTest::newRow("German Shift+7 and Shift++ divide and multiply, before plus")
+      << "Tab Tab Tab Tab Tab 0 8 Shift 1 4 Shift 0 0 Shift+7de 2 KP+ Tab F2 3 3 Shift++de 7 Enter"
+      << "lblInputDecimal mm 478|0|0|0|0|07:58:00";
+  QTest::newRow("US Shift+8 and '/'") << "9 0 Shift+8us 2 /us 3 Enter" << start + "60|0|0|0|0|00:01:00";
+  QTest::newRow("seconds: a factor takes the comma, halves round up")
+      << "5 KP/ 2 , 0 Enter" << start + "3|0|0|0|0|00:00:03";
+  QTest::newRow("time field: a factor takes the comma, no colon, no Tab")
+      << "Tab Tab Tab Tab Tab 1 2 Shift 0 0 Shift 0 0 KP* 1 , 5 Shift Tab Enter"
+      << "lblHhmmss ss 64800|0|0|0|0|18:00:00";
   QTest::newRow("an arrow key before Enter") << "9 0 KP+ 3 0 Down Enter" << start + "120|0|0|0|0|00:02:00";
   QTest::newRow("Space on a focused button")
       << "9 0 @btnBack Space @btnClearext Space" << start + "90|0|0|0|0|00:00:00";
@@ -331,9 +344,10 @@ void WindowKeysTest::keysOutsideTheTableKeepTheFocus() {
 
 void WindowKeysTest::menusByKeyboard() {
   auto* edit = w->findChild<QMenu*>("mnuedit");
+  auto* calc = w->findChild<QMenu*>("mnucalc");
   auto* view = w->findChild<QMenu*>("mnuview");
   auto* help = w->findChild<QMenu*>("mnuhelp");
-  QVERIFY(edit && view && help);
+  QVERIFY(edit && calc && view && help);
   type(*w, "F2 1 ,");
   const QString before = display(*w);
   QGuiApplication::clipboard()->setText("before");
@@ -349,8 +363,8 @@ void WindowKeysTest::menusByKeyboard() {
   const struct {
     Qt::Key key;
     QMenu* open;
-  } walk[] = {{Qt::Key_Right, view}, {Qt::Key_Right, help}, {Qt::Key_Right, edit},
-              {Qt::Key_Left, help},  {Qt::Key_Left, view},  {Qt::Key_Left, edit}};
+  } walk[] = {{Qt::Key_Right, calc}, {Qt::Key_Right, view}, {Qt::Key_Right, help}, {Qt::Key_Right, edit},
+              {Qt::Key_Left, help},  {Qt::Key_Left, view},  {Qt::Key_Left, calc},  {Qt::Key_Left, edit}};
   for (const auto& step : walk) {
     QTest::keyClick(QApplication::activePopupWidget(), step.key);
     QTRY_COMPARE(QApplication::activePopupWidget(), step.open);

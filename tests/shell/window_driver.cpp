@@ -38,6 +38,8 @@ const QHash<QString, KeySpec> kKeys = {
     {"KPEnter", {Qt::Key_Enter, Qt::KeypadModifier}},
     {"KP+", {Qt::Key_Plus, Qt::KeypadModifier}},
     {"KP-", {Qt::Key_Minus, Qt::KeypadModifier}},
+    {"KP*", {Qt::Key_Asterisk, Qt::KeypadModifier}},
+    {"KP/", {Qt::Key_Slash, Qt::KeypadModifier}},
     {"Del", {Qt::Key_Delete, Qt::NoModifier}},
     {"Back", {Qt::Key_Backspace, Qt::NoModifier}},
     {"Shift", {Qt::Key_Shift, Qt::ShiftModifier}},
@@ -75,6 +77,13 @@ void step(MainWindow& w, const QString& s) {
     paste->trigger();
     return;
   }
+  for (auto [word, item] : {std::pair{"×", "mnucalcmultiply"}, std::pair{"÷", "mnucalcdivide"}})
+    if (s == QString::fromUtf8(word)) {
+      auto* action = w.findChild<QAction*>(item);
+      QVERIFY(action);
+      action->trigger();
+      return;
+    }
   if (s.startsWith("duration:")) {
     QGuiApplication::clipboard()->setText(s.mid(9).replace('_', ' '));
     auto* paste = w.findChild<QAction*>("mnueditpasteduration");
@@ -166,6 +175,7 @@ QString differencesFromState(MainWindow& w) {
     QWidget* widget = w.control(c);
     const bool field = i < kFields.size();
     if ((field && ViewAdapterProbe::Caption(w.view(), c) != s.text(c)) ||
+        (c == Ctl::lblUnit && ViewAdapterProbe::Caption(w.view(), c) != s.unitCaption()) ||
         ViewAdapterProbe::BackColor(w.view(), c) != s.backColor(c) || widget->isEnabled() != (s.enabled(c) == kTrue) ||
         widget->isHidden() == (s.visible(c) == kTrue))
       out << widget->objectName();

@@ -374,8 +374,15 @@ class WindowTest : public QObject {
       titles << shown(a);
       titleKeys << accessKey(a);
     }
-    QCOMPARE(titles, QStringList({"Bearbeiten", "Ansicht", "?"}));
-    QCOMPARE(titleKeys, QStringList({"Alt+B", "Alt+A", "Alt+?"}));
+    QCOMPARE(titles, QStringList({"Bearbeiten", "Rechnen", "Ansicht", "?"}));
+    QCOMPARE(titleKeys, QStringList({"Alt+B", "Alt+R", "Alt+A", "Alt+?"}));
+    // "×" and "÷" for mouse users, with the keys that run them shown.
+    auto* calc = w->findChild<QMenu*>("mnucalc");
+    QVERIFY(calc);
+    QStringList calcShown;
+    for (QAction* a : calc->actions())
+      calcShown << shown(a) + " " + accessKey(a) + " " + a->shortcut().toString(QKeySequence::NativeText);
+    QCOMPARE(calcShown, QStringList({"Mal Alt+M *", "Geteilt durch Alt+G /"}));
     auto* edit = w->findChild<QMenu*>("mnuedit");
     QVERIFY(edit);
     QStringList editShown;
@@ -449,6 +456,54 @@ class WindowTest : public QObject {
     QCOMPARE(QKeySequence::fromString(tabbed, QKeySequence::NativeText).toString(QKeySequence::PortableText), keys);
     if (!a->shortcut().isEmpty()) QCOMPARE(a->shortcut().toString(QKeySequence::PortableText), keys);
     if (name == u"mnuhelphelp") QVERIFY2(a->shortcuts().isEmpty(), "F1 reaches the window's key handling alone");
+  }
+
+  // "×" and "÷" from their menu items and from the keys the menu shows, each
+  // run once: the unit panel then names the factor, and so does the input
+  // field's spoken name, until "=" gives the duration.
+  void multiplyAndDivide_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addRow("main-block keys") << "keys";
+    QTest::addRow("keypad keys") << "keypad";
+    QTest::addRow("menu") << "menu";
+  }
+  void multiplyAndDivide() {
+    QFETCH(QString, how);
+    auto* calc = w->findChild<QMenu*>("mnucalc");
+    QVERIFY(calc);
+    auto choose = [&](Qt::Key key, Qt::Key accessKey) {
+      if (how == "menu") {
+        w->menuBar()->setActiveAction(calc->menuAction());
+        QTRY_VERIFY(calc->isVisible());
+        QTest::keyClick(calc, accessKey);
+        QTRY_VERIFY(!calc->isVisible());
+      } else {
+        // Through the shortcut map, as a real key press goes.
+        QWidget* target = w->focusWidget() ? w->focusWidget() : w.get();
+        QTest::keyClick(target, key, how == "keypad" ? Qt::KeypadModifier : Qt::NoModifier);
+      }
+    };
+    auto decimalName = [&] {
+      return QAccessible::queryAccessibleInterface(w->control(Ctl::lblInputDecimal))->text(QAccessible::Name);
+    };
+    MessageBoxCatcher boxes;
+    run(*w, "Einheit 42");
+    choose(Qt::Key_Asterisk, Qt::Key_M);
+    QCOMPARE(fieldTexts(*w), QString("0|0|0|0|0|00:00:00"));
+    QCOMPARE(ViewAdapterProbe::Caption(w->view(), Ctl::lblUnit), Text(u"Faktor (×)"));
+    QCOMPARE(visibleIndicators(*w), QString());
+    QCOMPARE(decimalName(), QString("Dezimal, Faktor"));
+    run(*w, "12 =");
+    QCOMPARE(fieldTexts(*w), QString("504|0|0|0|0|08:24:00"));
+    QCOMPARE(ViewAdapterProbe::Caption(w->view(), Ctl::lblUnit), Text());
+    QCOMPARE(visibleIndicators(*w), QString("Minute"));
+    QCOMPARE(decimalName(), QString("Dezimal, Minuten"));
+    choose(Qt::Key_Slash, Qt::Key_G);
+    QCOMPARE(ViewAdapterProbe::Caption(w->view(), Ctl::lblUnit), Text(u"Teiler (÷)"));
+    run(*w, "4 =");
+    QCOMPARE(fieldTexts(*w), QString("126|0|0|0|0|02:06:00"));
+    QCOMPARE(boxes.seen.size(), std::size_t(0));
+    QCOMPARE(differencesFromState(*w), QString());
   }
 
   // The menu item and its shortcut both run the duration paste once: the value

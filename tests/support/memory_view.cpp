@@ -30,6 +30,7 @@ const Display& startDisplay() {
 Display displayOf(const WindowState& s) {
   Display d = startDisplay();
   for (Ctl f : kFields) d.caption[MemoryView::i(f)] = s.text(f);
+  d.caption[MemoryView::i(Ctl::lblUnit)] = s.unitCaption();
   for (std::size_t k = 0; k < kCtlCount; ++k) {
     const auto c = static_cast<Ctl>(k);
     d.color[k] = s.backColor(c);

@@ -63,6 +63,7 @@ class MemoryView : public View, public Services {
   void SetFocus(Ctl c) override;
   void setInputField(Ctl field) override { input = field; }
   void setUnitShown(std::optional<UnitId> u) override { unitShown = u; }
+  void setFactorEntry(bool f) override { factorShown = f; }
   void MsgBox(TextView text, TextView title) override { messages.push_back({Text(text), Text(title)}); }
   void ClipboardClear() override { clipboard.clear(); }
   void ClipboardSetText(TextView t) override { clipboard = Text(t); }
@@ -92,6 +93,7 @@ class MemoryView : public View, public Services {
   std::optional<Ctl> focus;
   Ctl input = Ctl::lblInputDecimal;  // as render last told it
   std::optional<UnitId> unitShown = UnitId::Second;
+  bool factorShown = false;
   std::bitset<kCtlCount> written;  // captions set since beginStep
   std::vector<Ctl> writes;         // the same, in order
   std::vector<std::pair<Ctl, Color>> colorWrites;
