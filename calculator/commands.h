@@ -3,6 +3,7 @@
 // Every operation a user can start, by button, key or menu item, as one list;
 // the tables that map controls and translated keys to it; and what running one
 // did, as the step that ran it reports it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,7 +18,7 @@ enum class Command : std::uint8_t {
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
   Comma, Colon, Back, Clear, ClearAll,
   UnitStep, FieldStep, Plus, Minus, Result,
-  Copy, Paste, PasteDuration, Undo, Redo,
+  Copy, Paste, PasteDuration, PasteSum, Undo, Redo,
   History, Help, Info,
   Count
 };
@@ -44,6 +45,7 @@ enum class Speech : std::uint8_t {
   Put,        // a paste
   Restored,   // undo or redo
   TakeOver,   // a result taken from the history, or refused: said always
+  Sum,        // a column's sum: how many values and the sum; said again when unchanged
 };
 
 Speech speechOf(Command c);
@@ -58,6 +60,7 @@ struct Outcome {
   bool changed = false;               // the state differs from before
   const char16_t* warning = nullptr;  // the warning box it showed, if any
   Text spoken;                        // what a screen reader is told now; empty: nothing
+  std::size_t values = 0;             // the values a column's sum read
 };
 
 // The command of a control's click; nullopt for labels and frames.

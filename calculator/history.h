@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "windowstate.h"
@@ -15,7 +16,7 @@ namespace tivaro {
 inline constexpr char16_t kResultSeparator[] = u"  |  ";
 
 // The operations that leave lines in the history.
-enum class Recorded { None, Plus, Minus, Sum };
+enum class Recorded { None, Plus, Minus, Sum, Column };
 
 struct HistoryLine {
   std::uint64_t id = 0;  // rising; undo removes the lines from its step's first id on
@@ -46,8 +47,12 @@ class History {
   std::uint64_t nextId_ = 1;
 };
 
-// The lines an operation adds that changed the state from `before` to `after`.
-std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after);
+// The lines an operation adds that changed the state from `before` to `after`;
+// `column`: the seconds of the values a column's sum read, each written as
+// its own line in the input field's terms, then their sum as a result line
+// that starts with "Summe" instead of "=".
+std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after,
+                                      std::span<const double> column = {});
 
 // "<count> <name>", the name in the number the count asks for: "1 Jahr", "1,5 Jahre".
 Text countWithUnit(TextView count, UnitId id);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spoken.h"
 
+#include <string>
+
 #include "history.h"
 
 namespace tivaro {
@@ -20,11 +22,19 @@ Text inputFieldText(const WindowState& s) {
   return fromUtf8(fieldCaption(field)) + u", " + value;
 }
 
+// "3 Werte, Summe 25 Stunden": the sum as the input field now holds it.
+Text columnSumWords(std::size_t values, const WindowState& after) {
+  if (values == 0) return {};
+  return fromUtf8(std::to_string(values)) + (values == 1 ? u" Wert" : u" Werte") + u", Summe " + operandText(after);
+}
+
 }  // namespace
 
 Text spokenWords(const Outcome& outcome, const WindowState& after) {
   if (outcome.warning) return {};
-  if (!outcome.changed && outcome.speech != Speech::Start && outcome.speech != Speech::Result) return {};
+  if (!outcome.changed && outcome.speech != Speech::Start && outcome.speech != Speech::Result &&
+      outcome.speech != Speech::Sum)
+    return {};
   switch (outcome.speech) {
     case Speech::None:
     case Speech::TakeOver:
@@ -36,6 +46,8 @@ Text spokenWords(const Outcome& outcome, const WindowState& after) {
       return decimalValue(after);
     case Speech::Put:
       return operandText(after);
+    case Speech::Sum:
+      return columnSumWords(outcome.values, after);
     case Speech::Start:
     case Speech::FieldStep:
     case Speech::Restored:

@@ -21,7 +21,9 @@ void forEachLine(TextView text, Line&& line) {
 
 std::size_t linesWithText(TextView text) {
   std::size_t n = 0;
-  forEachLine(text, [&](std::size_t, TextView line) { if (!trimBlanks(line).empty()) ++n; });
+  forEachLine(text, [&](std::size_t, TextView line) {
+    if (!trimBlanks(line).empty()) ++n;
+  });
   return n;
 }
 

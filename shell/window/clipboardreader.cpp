@@ -20,10 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Longer texts cannot be a field's value; the rest is not fetched, and the
-// text read so far stands for all of it.
-constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
-
 struct Free {
   void operator()(void* p) const { std::free(p); }
 };
@@ -36,7 +32,9 @@ enum class Read { Text, NoText, NoAnswer };
 // deadline: SelectionNotify, then the property, or its INCR chunks.
 class SelectionRead {
  public:
-  explicit SelectionRead(Clock::time_point deadline) : deadline_(deadline) {}
+  // Beyond `maxBytes` the rest is not fetched, and the text read so far
+  // stands for all of it.
+  SelectionRead(Clock::time_point deadline, std::size_t maxBytes) : deadline_(deadline), maxBytes_(maxBytes) {}
   ~SelectionRead() {
     if (c_) xcb_disconnect(c_);
   }
@@ -97,7 +95,8 @@ class SelectionRead {
 
   Owned<xcb_get_property_reply_t> property() {
     return Owned<xcb_get_property_reply_t>(xcb_get_property_reply(
-        c_, xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxBytes / 4), nullptr));
+        c_, xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, std::uint32_t(maxBytes_ / 4)),
+        nullptr));
   }
 
   static void append(std::string& bytes, const xcb_get_property_reply_t* r) {
@@ -132,13 +131,14 @@ class SelectionRead {
       if (!chunk) return Read::NoAnswer;
       if (xcb_get_property_value_length(chunk.get()) == 0) return Read::Text;
       append(bytes, chunk.get());
-      // Too long for any field already; a chunk left partly unread stays, and
+      // Beyond the limit already; a chunk left partly unread stays, and
       // the owner would wait for its deletion.
-      if (chunk->bytes_after > 0 || bytes.size() >= kMaxBytes) return Read::Text;
+      if (chunk->bytes_after > 0 || bytes.size() >= maxBytes_) return Read::Text;
     }
   }
 
   Clock::time_point deadline_;
+  std::size_t maxBytes_;
   xcb_connection_t* c_ = nullptr;
   xcb_window_t window_ = XCB_NONE;
   xcb_atom_t property_ = XCB_NONE;
@@ -147,7 +147,7 @@ class SelectionRead {
 
 }  // namespace
 
-ClipboardText readClipboardText(std::chrono::milliseconds wait) {
+ClipboardText readClipboardText(std::size_t maxBytes, std::chrono::milliseconds wait) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (QGuiApplication::platformName() != QLatin1String("xcb") || clipboard->ownsClipboard())
     return {clipboard->text(), true};
@@ -160,7 +160,7 @@ ClipboardText readClipboardText(std::chrono::milliseconds wait) {
   QEventLoop loop;
   std::atomic<bool> done{false};
   std::thread reader([&] {
-    SelectionRead read(deadline);
+    SelectionRead read(deadline, maxBytes);
     result = read.run(display.isEmpty() ? nullptr : display.constData(), text);
     done = true;
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);

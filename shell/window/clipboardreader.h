@@ -8,6 +8,7 @@
 // platforms, Qt's clipboard is read.
 #include <QString>
 #include <chrono>
+#include <cstddef>
 
 namespace tivaro::shell {
 
@@ -20,6 +21,7 @@ struct ClipboardText {
   bool answered = true;  // false: the owner did not hand its text over in time
 };
 
-ClipboardText readClipboardText(std::chrono::milliseconds wait = kClipboardWait);
+// Fetches at most `maxBytes` of the text (UTF-8 or Latin-1) from another program.
+ClipboardText readClipboardText(std::size_t maxBytes, std::chrono::milliseconds wait = kClipboardWait);
 
 }  // namespace tivaro::shell
