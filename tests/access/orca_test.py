@@ -7,8 +7,8 @@ the accessibility bus, speech-dispatcher with its dummy output (no sound
 device), Orca in German with a debug log, and tivaro. Each step types keys
 with xdotool and waits for the words Orca must speak, read from the "SPEECH
 OUTPUT" lines of its log: the start, the result of "=", a unit step, the field
-steps, undo and redo, a paste, a result taken from the history and a
-negative result.
+steps, undo and redo, a paste, a result taken from the history, a column
+summed and a negative result.
 """
 import argparse
 import collections
@@ -51,6 +51,7 @@ STEPS = [
     ("unit step to one unit", ["Escape", "active:Tivaro", "Escape", "6", "0", "F2"], ["1 Minute"]),
     ("a menu by F10, and its first item", ["F10", "Down"], ["Rückgängig."]),  # Orca 48 names no menu
     ("the menu left by Esc, the input kept", ["Escape", "Escape", "Return"], ["1 Minute"]),
+    ("a column summed", ["clipboard:8:15\n7:45\r\n\n9:00\n", "ctrl+alt+v"], ["3 Werte, Summe 1500 Minuten"]),
     ("negative result", ["Escape", "5", "minus", "9", "Return"], ["Negative Zeit"]),
 ]
 
@@ -151,7 +152,7 @@ class Session(XSession):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10, check=True)
         xsession.wait_for("xclip to own the clipboard", lambda: subprocess.run(
             [tool("xclip"), "-display", self.display, "-selection", "clipboard", "-o"], capture_output=True,
-            text=True, timeout=10).stdout == text, 10)
+            timeout=10).stdout == text.encode(), 10)
 
     def log_size(self):
         try:

@@ -4,7 +4,7 @@
 
 Starts Xvfb, openbox and
 tivaro, lets clipboard_owner.py hold the clipboard in one way after another,
-pastes with Ctrl+V or Ctrl+Shift+V and reads through the accessibility bus what
+pastes with Ctrl+V, Ctrl+Shift+V or Ctrl+Alt+V and reads through the accessibility bus what
 the decimal field holds and what the warning box says. An owner that answers
 is pasted from; one that never answers or trickles its text gets the warning
 that the clipboard did not answer, soon, and the field is left as it was.
@@ -25,6 +25,8 @@ NO_ANSWER = "Die Zwischenablage antwortet nicht !"
 # Well above the paste's own limit, well below the 5 s a toolkit waits per try:
 # a window that waited for the owner does not show the warning in time.
 HANG = 3.0
+# A column of as many lines as the history keeps, longer than a field's paste fetches.
+COLUMN = "0:01:00\r\n" * 10000
 
 # (owner, its text, keys, the decimal field after, the warning the box shows or None);
 # "self": the program's own copy.
@@ -33,12 +35,17 @@ CASES = [
     ("answer", "90", "ctrl+v", "90", None),
     ("incr", "4711", "ctrl+v", "4711", None),
     ("answer", "1:30", "ctrl+shift+v", "5400", None),
+    ("answer", COLUMN, "ctrl+alt+v", "600000", None),
     ("big", "", "ctrl+v", "7", None),  # too long for a field: refused without a word
     ("never", "", "ctrl+v", "7", NO_ANSWER),
     ("never", "", "ctrl+shift+v", "7", NO_ANSWER),
     ("trickle", "90", "ctrl+v", "7", NO_ANSWER),
     ("trickle", "1:30", "ctrl+shift+v", "7", NO_ANSWER),
 ]
+
+
+def shown(text):
+    return repr(text) if len(text) <= 40 else f"{text[:20]!r}... ({len(text)} characters)"
 
 
 def own(s, mode, text):
@@ -82,7 +89,7 @@ def case(s, mode, text, keys, want, warning):
         if owner:
             owner.stdin.close()
             owner.wait(10)
-    print(f"ok   {mode} owner, {text!r}, {keys}: {note}, field {want!r}")
+    print(f"ok   {mode} owner, {shown(text)}, {keys}: {note}, field {want!r}")
 
 
 def checks(s):
@@ -91,7 +98,7 @@ def checks(s):
         try:
             case(s, *c)
         except Failure as e:
-            print(f"FAIL {c[0]} owner, {c[1]!r}, {c[2]}: {e}")
+            print(f"FAIL {c[0]} owner, {shown(c[1])}, {c[2]}: {e}")
             ok = False
             # A box left open would fail every case after it.
             if s.alert():

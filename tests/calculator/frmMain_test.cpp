@@ -787,7 +787,7 @@ TEST(History, LinesForMixedUnitsAndFields) {
       {"90 + 30 = undo*2 redo*2",
        "90 Sekunden\n+\n30 Sekunden\n= 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
       // A column's sum: each value in the input field's terms, then the sum, as one step.
-      {"Einheit*2 1 + sum:8:15/7:45\\r//9:00",
+      {"Einheit*2 1 + sum:8:15/7:45^M//9:00",
        "1 Stunde\n+\n8,25 Stunden\n7,75 Stunden\n9 Stunden\n"
        "Summe 25 Stunden  |  0 Jahre 0 Monate 0 Wochen 1 Tag 01:00:00"},
       {"Einheit*2 1 + sum:8:15/7:45/9:00 undo", "1 Stunde\n+"},

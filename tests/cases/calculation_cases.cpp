@@ -95,11 +95,11 @@ constexpr std::array kCalculations = std::to_array<CalculationCase>({
     // the sum goes where a duration paste puts it, the operator stays.
     {"sum:8:15/7:45/9:00",              "90000",                  "0|0|0|0|00:00:00",   "ss", kDec,        ": ,"},
     {"Einheit*2 sum:8:15/7:45/9:00",    "25",                     "0|0|0|0|00:00:00",   "hh", kDec,        ":"},
-    {"Einheit*2 sum:8,25\\r/__\\r/7,75\\r/\\r/9\\r/", "25",     nullptr,              "hh", kDec,        ":"},
-    {"Einheit sum:1:30\\r90\\r1h\\r",  "240",                    nullptr,              "mm", kDec,        ":"},
+    {"Einheit*2 sum:8,25^M/__^M/7,75^M/^M/9^M/", "25",        nullptr,              "hh", kDec,        ":"},
+    {"Einheit sum:1:30^M90^M1h^M",      "240",                    nullptr,              "mm", kDec,        ":"},
     {"sum:/1h30m/PT1H/2,5/1_Std._30_Min./=_2_Stunden__|__0_Jahre_0_Monate_0_Wochen_0_Tage_02:00:00",
                                         "21602",                  nullptr,              "ss", kDec,        ": ,"},
-    {"sum:8:15\\t/_7:45\\t_",           "57600",                  nullptr,              "ss", kDec,        ": ,"},
+    {"sum:8:15^I/_7:45^I_",             "57600",                  nullptr,              "ss", kDec,        ": ,"},
     {"Einheit*2 1 + sum:0:30/0:30 =",   "2",                      "0|0|0|0|02:00:00",   "hh", kDec,        ":"},
     {"Einheit*2 1 + C sum:0:30/0:30 Enter", "2",                  "0|0|0|0|02:00:00",   "hh", kDec,        ":"},
     {"Tab*5 sum:12:00:00/13:00:00",     "0",                      "0|0|0|1|01:00:00",   "ss", "lblHhmmss", "Einheit ,"},
@@ -155,13 +155,13 @@ constexpr std::array kWarnings = std::to_array<WarningCase>({
     // text, and how many more could not be read.
     {"",                                "sum:Dauer/8:15/7:45",      u"Zeile 1 ist keine Dauer: „Dauer“"},
     {"Einheit*2 1 +",                   "sum:8:15//Summe_16:00/7:45/x", u"Zeile 3 ist keine Dauer: „Summe 16:00“ (1 weitere Zeile ebenso)"},
-    {"Tab*5",                           "sum:8:15\\r/-1:00\\r/-2:00\\r/1E300_Jahre", u"Zeile 2 ist keine Dauer: „-1:00“ (2 weitere Zeilen ebenso)"},
-    {"",                                "sum:Mo\\t8:15/7:45",       u"Zeile 1 ist keine Dauer: „Mo 8:15“"},
+    {"Tab*5",                           "sum:8:15^M/-1:00^M/-2:00^M/1E300_Jahre", u"Zeile 2 ist keine Dauer: „-1:00“ (2 weitere Zeilen ebenso)"},
+    {"",                                "sum:Mo^I8:15/7:45",        u"Zeile 1 ist keine Dauer: „Mo 8:15“"},
     {"",                                "sum:1:00/<b>8:15<i>",      u"Zeile 2 ist keine Dauer: „<b>8:15<i>“"},
     {"",                                "sum:1:00/1:00_Stunde_und_eine_halbe_oder_so_ungefähr_jedenfalls",
                                         u"Zeile 2 ist keine Dauer: „1:00 Stunde und eine halbe oder so ungef…“"},
     {"Einheit",                         "sum:",                     kNotADuration},
-    {"",                                "sum:_/\\t/\\r/",             kNotADuration},
+    {"",                                "sum:_/^I/^M/",             kNotADuration},
     {"",                                "sum:Dauer/Summe",          kNotADuration},
     {"Tab 3",                           "sum:Dauer",                kNotADuration},
     {"",                                "sum:1:00/9007199254740992_s", kTooLarge},
@@ -212,8 +212,8 @@ std::string columnText(std::string_view encoded) {
   std::string out;
   for (std::size_t i = 0; i < encoded.size(); ++i) {
     const char c = encoded[i];
-    if (c == '\\' && i + 1 < encoded.size() && (encoded[i + 1] == 'r' || encoded[i + 1] == 't')) {
-      out += encoded[++i] == 'r' ? '\r' : '\t';
+    if (c == '^' && i + 1 < encoded.size() && (encoded[i + 1] == 'M' || encoded[i + 1] == 'I')) {
+      out += encoded[++i] == 'M' ? '\r' : '\t';
       continue;
     }
     out += c == '_' ? ' ' : c == '/' ? '\n' : c;

@@ -11,8 +11,8 @@
 //   "paste:9E+307"  the clipboard gets the text, then "Einfügen" runs
 //   "duration:1_Std._30_Min."  the clipboard gets the text, each "_" a blank,
 //                              then "Als Dauer einfügen" runs
-//   "sum:8:15/7:45"  the clipboard gets the text, each "/" a line feed, "\r" a
-//                    carriage return, "\t" a tab and "_" a blank, then "Als
+//   "sum:8:15/7:45"  the clipboard gets the text, each "/" a line feed, "^M" a
+//                    carriage return, "^I" a tab and "_" a blank, then "Als
 //                    Summe einfügen" runs
 //   "Enter"  the Enter key, which presses the focused button, or "=" when none has the focus
 //   "Tab*5"  any step five times
