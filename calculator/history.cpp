@@ -44,6 +44,8 @@ std::vector<HistoryLine> columnLines(const WindowState& after, std::span<const d
     lines.push_back({0, operandText(s), {}});
     total += seconds;
   }
+  // The sum in both forms, whichever the input field: the decimal field in its
+  // unit, then the time fields as the breakdown.
   s.input = Ctl::lblInputDecimal;
   putDuration(s, total, *u);
   s.input = Ctl::lblYears;
