@@ -41,6 +41,8 @@ CASES = [
     ("never", "", "ctrl+shift+v", "7", NO_ANSWER),
     ("trickle", "90", "ctrl+v", "7", NO_ANSWER),
     ("trickle", "1:30", "ctrl+shift+v", "7", NO_ANSWER),
+    ("never", "", "ctrl+alt+v", "7", NO_ANSWER),
+    ("trickle", "1:30\n0:30", "ctrl+alt+v", "7", NO_ANSWER),
 ]
 
 
