@@ -61,6 +61,7 @@ constexpr std::array kSpeech = std::to_array<SpeechRow>({
     {Command::FieldStep, Speech::FieldStep},
     {Command::Paste, Speech::Put},
     {Command::PasteDuration, Speech::Put},
+    {Command::PasteSum, Speech::Sum},
     {Command::Undo, Speech::Restored},
     {Command::Redo, Speech::Restored},
 });

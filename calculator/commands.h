@@ -3,6 +3,7 @@
 // Every operation a user can start, by button, key or menu item, as one list;
 // the tables that map controls and translated keys to it; and what running one
 // did, as the step that ran it reports it.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,7 +18,7 @@ enum class Command : std::uint8_t {
   Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
   Comma, Colon, Back, Clear, ClearAll,
   UnitStep, FieldStep, Plus, Minus, Multiply, Divide, Result,
-  Copy, Paste, PasteDuration, Undo, Redo,
+  Copy, Paste, PasteDuration, PasteSum, Undo, Redo,
   History, Help, Info,
   Count
 };
@@ -47,6 +48,7 @@ enum class Speech : std::uint8_t {
   TakeOver,   // a result taken from the history, or refused: said always
   Typed,      // a digit, comma, colon or Backspace: the field's text now
   Cleared,    // "C" and "CE": the cleared value
+  Sum,        // a column's sum: how many values and the sum; said again when unchanged
 };
 
 // Why a key, a click or a paste did nothing, where a screen reader is told.
@@ -73,6 +75,7 @@ struct Outcome {
   const char16_t* warning = nullptr;  // the warning box it showed, if any
   Refusal refusal = Refusal::None;    // why it did nothing, where it says
   Text spoken;                        // what a screen reader is told now; empty: nothing
+  std::size_t values = 0;             // the values a column's sum read
 };
 
 // The command of a control's click; nullopt for labels and frames.

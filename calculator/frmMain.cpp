@@ -408,7 +408,7 @@ void frmMain::mnueditcopy_Click() {
 
 void frmMain::mnueditpaste_Click() {
   const Step step(*this);
-  const ClipboardContent clip = services_.ClipboardGetText();
+  const ClipboardContent clip = services_.ClipboardGetText(kFieldClipboardBytes);
   if (!clip.answered) {
     warn(kClipboardNoAnswer);
     return;
@@ -434,10 +434,9 @@ void frmMain::mnueditpasteduration_Click() {
   // A negative result locks the keypad until "CE"; nothing is entered over it.
   // A factor is no duration.
   if (state_.showsNegative() || state_.factorEntry()) return;
-  const Ctl field = inputField();
   const Unit* u = state_.unit();
   if (!u) return;
-  const ClipboardContent clip = services_.ClipboardGetText();
+  const ClipboardContent clip = services_.ClipboardGetText(kFieldClipboardBytes);
   if (!clip.answered) {
     warn(kClipboardNoAnswer);
     return;
@@ -448,14 +447,8 @@ void frmMain::mnueditpasteduration_Click() {
     warn(tooLarge ? kTooLarge : kNotADuration);
     return;
   }
-  // Written as the program writes these fields itself, so the next step reads
-  // the value back as if it had been typed; the reading made sure it does.
-  if (isTimeField(field)) {
-    calc().caculateHHmmss(*seconds);
-  } else {
-    const double value = fromSeconds(*seconds, *u);
-    state_.setText(Ctl::lblInputDecimal, exactDecimalText(value, *u, *seconds).value_or(writeNumber(value)));
-  }
+  // The reading made sure the fields can hold it.
+  putDuration(state_, *seconds, *u);
   moveFocusToSum();
 }
 
@@ -507,6 +500,8 @@ void frmMain::dispatch(Command c) {
       return mnueditpaste_Click();
     case Command::PasteDuration:
       return mnueditpasteduration_Click();
+    case Command::PasteSum:
+      return mnueditpastesum_Click();
     case Command::History:
       return services_.ShowHistory();
     case Command::Help:

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "caculate.h"
 #include "commands.h"
@@ -60,6 +61,7 @@ class frmMain {
   void mnueditcopy_Click();
   void mnueditpaste_Click();
   void mnueditpasteduration_Click();  // the clipboard read as one duration, however written
+  void mnueditpastesum_Click();       // the clipboard read as a column of durations, their sum put in
   void mnuhelphelp_Click();
   void mnuinfo_Click();
 
@@ -127,6 +129,7 @@ class frmMain {
       out.changed = stepChanged_;
       out.warning = stepWarning_;
       out.refusal = stepRefusal_;
+      out.values = stepColumn_.size();
       out.spoken = spokenWords(out, state_);
     }
     return out;
@@ -178,7 +181,9 @@ class frmMain {
   bool stepChanged_ = false;
   const char16_t* stepWarning_ = nullptr;
   Refusal stepRefusal_ = Refusal::None;
-  bool negativeTold_ = false;  // the keypad's lock by "Negative Zeit" was explained
+  bool negativeTold_ = false;       // the keypad's lock by "Negative Zeit" was explained
+  std::vector<double> stepColumn_;  // the values a column's sum read, for its history lines and words
+  Text columnWarning_;              // the warning that names a line, while the outcome points to it
 
  public:
   // The window's variables as read-only views of the state, declared after it

@@ -24,10 +24,34 @@ Text decimalText(const WindowState& s) {
 }
 
 // "= 2 Stunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 02:00:00"
-Text resultText(const WindowState& s) {
-  Text out = u"= " + decimalText(s) + kResultSeparator;
+Text resultText(const WindowState& s, TextView mark = u"=") {
+  Text out = Text(mark) + u" " + decimalText(s) + kResultSeparator;
   for (const CountField& f : kCountFields) out += countWithUnit(s.text(f.field), f.unit) + u" ";
   return out + s.text(Ctl::lblHhmmss);
+}
+
+// Each value as "Als Dauer einfügen" puts it into the input field, then the
+// sum in both forms; one field state is reused for every line.
+std::vector<HistoryLine> columnLines(const WindowState& after, std::span<const double> column) {
+  const Unit* u = after.unit();
+  if (!u) return {};
+  std::vector<HistoryLine> lines;
+  lines.reserve(column.size() + 1);
+  WindowState s = after;
+  double total = 0;
+  for (double seconds : column) {
+    putDuration(s, seconds, *u);
+    lines.push_back({0, operandText(s), {}});
+    total += seconds;
+  }
+  // The sum in both forms, whichever the input field: the decimal field in its
+  // unit, then the time fields as the breakdown.
+  s.input = Ctl::lblInputDecimal;
+  putDuration(s, total, *u);
+  s.input = Ctl::lblYears;
+  putDuration(s, total, *u);
+  lines.push_back({0, resultText(s, u"Summe"), total});
+  return lines;
 }
 
 }  // namespace
@@ -62,10 +86,13 @@ HistoryLine enteredLine(const WindowState& before) {
 
 }  // namespace
 
-std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after) {
+std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after,
+                                      std::span<const double> column) {
   switch (op) {
     case Recorded::None:
       return {};
+    case Recorded::Column:
+      return columnLines(after, column);
     case Recorded::Plus:
       return {enteredLine(before), {0, u"+", {}}};
     case Recorded::Minus:

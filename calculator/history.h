@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "windowstate.h"
@@ -16,7 +17,7 @@ namespace tivaro {
 inline constexpr char16_t kResultSeparator[] = u"  |  ";
 
 // The operations that leave lines in the history.
-enum class Recorded { None, Plus, Minus, Times, Divide, Sum, ClearAll };
+enum class Recorded { None, Plus, Minus, Times, Divide, Sum, Column, ClearAll };
 
 // The line "CE" leaves after the operands of a calculation it abandoned.
 inline constexpr char16_t kAbandonedLine[] = u"CE: Rechnung verworfen";
@@ -50,8 +51,12 @@ class History {
   std::uint64_t nextId_ = 1;
 };
 
-// The lines an operation adds that changed the state from `before` to `after`.
-std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after);
+// The lines an operation adds that changed the state from `before` to `after`;
+// `column`: the seconds of the values a column's sum read, each written as
+// its own line in the input field's terms, then their sum as a result line
+// that starts with "Summe" instead of "=".
+std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after,
+                                      std::span<const double> column = {});
 
 // "<count> <name>", the name in the number the count asks for: "1 Jahr", "1,5 Jahre".
 Text countWithUnit(TextView count, UnitId id);

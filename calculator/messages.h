@@ -12,6 +12,7 @@ inline constexpr char16_t kNotADuration[] = u"Dies ist keine Dauer !";
 inline constexpr char16_t kTooLarge[] = u"Dieser Wert ist zu groß !";
 inline constexpr char16_t kDivisionByZero[] = u"Durch 0 kann nicht geteilt werden !";
 inline constexpr char16_t kWarningTitle[] = u"Warnung";
+inline constexpr char16_t kTooManyLines[] = u"Dies sind mehr als 10.000 Zeilen !";
 inline constexpr char16_t kClipboardNoAnswer[] = u"Die Zwischenablage antwortet nicht !";
 inline constexpr char16_t kOperatorPlus[] = u"Plus";
 inline constexpr char16_t kOperatorMinus[] = u"Minus";

@@ -21,6 +21,7 @@ frmMain::Step::Step(frmMain& form, Recorded op) : form_(form), exceptions_(std::
     form_.stepChanged_ = false;
     form_.stepWarning_ = nullptr;
     form_.stepRefusal_ = Refusal::None;
+    form_.stepColumn_ = {};
   }
   // Nested operations (a key running "+") name what the whole step was.
   if (op != Recorded::None) form_.stepOp_ = op;
@@ -30,12 +31,13 @@ frmMain::Step::~Step() {
   if (--form_.stepDepth_ != 0 || std::uncaught_exceptions() > exceptions_) return;
   form_.render();
   form_.stepChanged_ = form_.state_ != form_.stepBefore_;
-  if (!form_.stepChanged_) return;
+  // A column's lines are worth checking even when their sum is what the field held.
+  if (!form_.stepChanged_ && form_.stepColumn_.empty()) return;
   // Whatever changes the window after a result makes it a value like any other.
   if (form_.stepOp_ != Recorded::Sum) form_.state_.resultShown = false;
   // The history rewinds with undo: a mistake taken back leaves no line, so the
   // list always adds up to what the window shows.
-  auto lines = form_.history_.add(historyLines(form_.stepOp_, form_.stepBefore_, form_.state_));
+  auto lines = form_.history_.add(historyLines(form_.stepOp_, form_.stepBefore_, form_.state_, form_.stepColumn_));
   form_.undo_.push({std::move(form_.stepBefore_), std::move(lines)});
   form_.recorded();
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 #include "history.h"
 
@@ -62,6 +63,12 @@ Text factorWords(const WindowState& s) {
   return op + u", " + spokenFieldName(s.inputField(), s.indicator, true);
 }
 
+// "3 Werte, Summe 25 Stunden": the sum as the input field now holds it.
+Text columnSumWords(std::size_t values, const WindowState& after) {
+  if (values == 0) return {};
+  return fromUtf8(std::to_string(values)) + (values == 1 ? u" Wert" : u" Werte") + u", Summe " + operandText(after);
+}
+
 }  // namespace
 
 Text spokenNumber(TextView text) {
@@ -102,7 +109,9 @@ Text approximately(double value) {
 Text spokenWords(const Outcome& outcome, const WindowState& after) {
   if (outcome.warning) return {};
   if (!outcome.changed && outcome.refusal != Refusal::None) return refusalWords(outcome.refusal, after);
-  if (!outcome.changed && outcome.speech != Speech::Start && outcome.speech != Speech::Result) return {};
+  if (!outcome.changed && outcome.speech != Speech::Start && outcome.speech != Speech::Result &&
+      outcome.speech != Speech::Sum)
+    return {};
   switch (outcome.speech) {
     case Speech::None:
     case Speech::TakeOver:
@@ -122,6 +131,8 @@ Text spokenWords(const Outcome& outcome, const WindowState& after) {
       return after.text(outcome.command == Command::Colon ? Ctl::lblHhmmss : after.inputField());
     case Speech::Cleared:
       return fieldValue(after, after.inputField());
+    case Speech::Sum:
+      return columnSumWords(outcome.values, after);
     case Speech::Start:
     case Speech::FieldStep:
     case Speech::Restored:

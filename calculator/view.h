@@ -5,6 +5,7 @@
 // the warning box), and the services, which the clipboard, help and info
 // commands use. The Qt shell implements both for the real window; tests use an
 // in-memory one.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "bool16.h"
 #include "controls.h"
+#include "time/durationcolumn.h"
+#include "time/durationtext.h"
 #include "time/numtext.h"
 #include "time/units.h"
 
@@ -53,6 +56,12 @@ class View {
   virtual void MsgBox(TextView text, TextView title) = 0;
 };
 
+// The most of the clipboard's text a paste fetches, in bytes of UTF-8: far
+// more than any field's value, and a column of as many durations as the
+// history keeps, each as long as a duration text may be, with its line end.
+inline constexpr std::size_t kFieldClipboardBytes = std::size_t{64} * 1024;
+inline constexpr std::size_t kColumnClipboardBytes = kMaxColumnValues * (kMaxDurationTextLength + 2);
+
 struct ClipboardContent {
   Text text;  // plain text; empty when the clipboard holds none or cannot be read
   // False when a program holds the clipboard but did not hand its text over in time.
@@ -66,7 +75,8 @@ class Services {
 
   virtual void ClipboardClear() = 0;
   virtual void ClipboardSetText(TextView text) = 0;
-  virtual ClipboardContent ClipboardGetText() = 0;
+  // At most `maxBytes` of UTF-8.
+  virtual ClipboardContent ClipboardGetText(std::size_t maxBytes) = 0;
 
   // Folder of the program file, without a trailing separator.
   virtual Text AppPath() const = 0;

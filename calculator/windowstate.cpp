@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "time/breakdown.h"
+#include "time/exact.h"
+
 namespace tivaro {
 namespace {
 
@@ -33,6 +36,20 @@ KeyPattern fieldLockPattern(Ctl field, const Text& strUniton) {
     default:
       return kCountFieldPattern;
   }
+}
+
+void putDuration(WindowState& s, double seconds, const Unit& u) {
+  if (s.input != Ctl::lblInputDecimal) {
+    const BreakdownTexts t = breakdownTexts(seconds);
+    s.setText(Ctl::lblYears, t.years);
+    s.setText(Ctl::lblMonths, t.months);
+    s.setText(Ctl::lblWeeks, t.weeks);
+    s.setText(Ctl::lblDays, t.days);
+    s.setText(Ctl::lblHhmmss, t.hhmmss);
+    return;
+  }
+  const double value = fromSeconds(seconds, u);
+  s.setText(Ctl::lblInputDecimal, exactDecimalText(value, u, seconds).value_or(writeNumber(value)));
 }
 
 Text WindowState::strOperator() const {

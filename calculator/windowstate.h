@@ -93,6 +93,11 @@ struct WindowState {
   static constexpr std::size_t fieldIndex(Ctl field) { return static_cast<std::size_t>(field); }
 };
 
+// Puts whole seconds that the fields can hold into the input field of `s`, as
+// the program writes these fields itself: the decimal field in its unit, a
+// time field as the whole breakdown. The next step reads them back as if typed.
+void putDuration(WindowState& s, double seconds, const Unit& u);
+
 // Writes to `view` every property of every control that differs between
 // `shown` (what the view shows now) and `now`, then `shown` becomes `now`.
 // Nothing is read from the view.

@@ -22,6 +22,8 @@
 //   V         "Einfügen" of whatever the clipboard holds
 //   d...\n    "Als Dauer einfügen" with the UTF-8 text up to the next newline
 //   D         "Als Dauer einfügen" of whatever the clipboard holds
+//   s...\0    "Als Summe einfügen" with the UTF-8 text up to the next NUL byte
+//   S         "Als Summe einfügen" of whatever the clipboard holds
 //   i         "Info" (the window is activated again afterwards)
 //   h         "Hilfe"
 //   z         "Rückgängig", checked against redo and against the states seen
@@ -35,10 +37,12 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "calculator/frmMain.h"
 #include "memory_view.h"
 #include "time/durationtext.h"
+#include "time/exact.h"
 #include "time/numtext.h"
 #include "time/units.h"
 
@@ -553,14 +557,87 @@ class Reference {
       expect.warning = large ? kTooLarge : kNotADuration;
       return;
     }
-    expect.tolerance = tol(*seconds);
-    if (isTime(input))
-      wholeFields(*seconds);
-    else
-      expect.decimalValue = unitId == UnitId::Second ? *seconds : *seconds / length(unitId);
+    put(*seconds);
+  }
+
+  // "Als Summe einfügen": every line with text read as "Als Dauer einfügen"
+  // reads one text (a line of tab-separated cells among others is none), and
+  // their sum put in as that paste puts a duration; or the first line that is
+  // none named, and nothing changes.
+  void pasteSum(const Display& d, TextView clip) {
+    if (negative(d)) {
+      expect.unchanged = true;
+      return;
+    }
+    std::vector<TextView> lines;
+    for (std::size_t start = 0;;) {
+      std::size_t end = start;
+      while (end < clip.size() && clip[end] != u'\r' && clip[end] != u'\n') ++end;
+      lines.push_back(clip.substr(start, end - start));
+      if (end == clip.size()) break;
+      start = end + (clip[end] == u'\r' && end + 1 < clip.size() && clip[end + 1] == u'\n' ? 2 : 1);
+    }
+    std::size_t withText = 0;
+    for (TextView l : lines) withText += trimBlanks(l).empty() ? 0 : 1;
+    expect.unchanged = true;
+    expect.warning = kNotADuration;
+    if (withText > 10000) expect.warning = kTooManyLines;
+    if (withText == 0 || withText > 10000) return;
+    std::size_t read = 0, bad = 0, large = 0;
+    double total = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const TextView l = trimBlanks(lines[k]);
+      if (l.empty()) continue;
+      bool tooLarge = false;
+      const auto v =
+          withText > 1 && l.find(u'\t') != TextView::npos ? std::nullopt : parseDuration(l, unit(unitId), &tooLarge);
+      if (v) {
+        ++read;
+        total += *v;
+      } else if (tooLarge) {
+        ++large;
+      } else if (bad++ == 0) {
+        named = u"Zeile " + fromUtf8(std::to_string(k + 1)) + u" ist keine Dauer: „";
+        for (std::size_t i = 0; i < l.size() && i < 40; ++i) named += l[i] < u' ' ? u' ' : l[i];
+        if (l.size() > 40) {
+          if (named.back() >= 0xD800 && named.back() <= 0xDBFF) named.pop_back();
+          named += u'…';
+        }
+        named += u'“';
+      }
+    }
+    if (read == 0) {
+      if (bad == 0) expect.warning = kTooLarge;
+      return;
+    }
+    if (bad > 0) {
+      const std::size_t others = bad - 1 + large;
+      if (others == 1) named += u" (1 weitere Zeile ebenso)";
+      if (others > 1) named += u" (" + fromUtf8(std::to_string(others)) + u" weitere Zeilen ebenso)";
+      expect.warning = named.c_str();
+      return;
+    }
+    if (large > 0 || !(total < kExact) || !fieldsCanHold(total, unit(unitId))) {
+      expect.warning = kTooLarge;
+      return;
+    }
+    expect.unchanged = false;
+    expect.warning = nullptr;
+    put(total);
   }
 
  private:
+  // A duration paste's whole seconds, in the decimal field or as the breakdown.
+  void put(double seconds) {
+    expect.tolerance = tol(seconds);
+    if (isTime(input))
+      wholeFields(seconds);
+    else
+      expect.decimalValue = unitId == UnitId::Second ? seconds : seconds / length(unitId);
+  }
+
+  Text named;  // the warning that names a line, while the expectation points to it
+
   void wholeFields(double s) {
     if (s >= 0 && s == std::trunc(s) && s <= 9007199254740992.0) expect.fieldsValue = s;
   }
@@ -568,7 +645,22 @@ class Reference {
 
 // Which handler an operation ran, for the reference.
 // Edit is typing (digits, comma, colon, back step), Erase the "C" of one field.
-enum class Action { None, Edit, Erase, Unit, Tab, Plus, Minus, Times, Divide, Sum, Clear, Paste, PasteDuration };
+enum class Action {
+  None,
+  Edit,
+  Erase,
+  Unit,
+  Tab,
+  Plus,
+  Minus,
+  Times,
+  Divide,
+  Sum,
+  Clear,
+  Paste,
+  PasteDuration,
+  PasteSum
+};
 
 Action clickAction(Ctl c) {
   switch (c) {
@@ -749,6 +841,9 @@ class Run {
       case Action::PasteDuration:
         ref.pasteDuration(before.d, view.clipboard);
         break;
+      case Action::PasteSum:
+        ref.pasteSum(before.d, view.clipboard);
+        break;
       case Action::Unit:
         ref.unitStep(before.d, false);
         break;
@@ -810,7 +905,7 @@ class Run {
     if (e.unchanged && !(s == before)) broken("reference: changed by an operation it refuses");
     if (e.warning && (view.messages.size() != 1 || view.messages.front().text != e.warning))
       broken("reference: a refusal without its warning");
-    if (action == Action::PasteDuration && !e.warning && !view.messages.empty())
+    if ((action == Action::PasteDuration || action == Action::PasteSum) && !e.warning && !view.messages.empty())
       broken("reference: a warning for a duration it takes");
     if (e.negativeIn && s.d.caption[ix(*e.negativeIn)] != kNegativeTime)
       broken("reference: a negative result not shown as such");
@@ -909,7 +1004,8 @@ class Run {
     for (const auto& m : view.messages)
       if (m.title != u"Warnung" ||
           (m.text != kNotATime && m.text != kTooManyCommas && (k != Kind::PasteDuration || m.text != kNotADuration) &&
-           (!reads || m.text != kTooLarge) && (k != Kind::Numbers || m.text != kDivisionByZero)))
+           (!reads || m.text != kTooLarge) && (k != Kind::Numbers || m.text != kDivisionByZero) &&
+           (action != Action::PasteSum || (m.text != kTooManyLines && !m.text.starts_with(u"Zeile ")))))
         broken("a message other than the warnings of the operation");
     // Whatever was typed, read, pasted or computed: the window holds no value
     // it cannot hold to the second, and shows none it wrote itself.
@@ -1310,6 +1406,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       run.kind = Kind::PasteDuration;
       run.action = Action::PasteDuration;
       run.form.mnueditpasteduration_Click();
+    } else if (op == 's' || op == 'S') {
+      if (op == 's') {
+        std::size_t end = p;
+        while (end < size && data[end] != 0) ++end;
+        run.view.clipboard = fromUtf8(std::string_view(reinterpret_cast<const char*>(data + p), end - p));
+        p = end < size ? end + 1 : end;
+      }
+      // Written as a duration paste writes; checked as one.
+      run.kind = Kind::PasteDuration;
+      run.action = Action::PasteSum;
+      run.form.mnueditpastesum_Click();
     } else if (op == 'i') {
       run.kind = Kind::Other;
       run.form.mnuinfo_Click();

@@ -251,14 +251,12 @@ class Reader {
   std::size_t i_ = 0;
 };
 
-// Whole seconds the fields can show and read back to the second: in the
-// current unit as the decimal field writes them, and as the whole breakdown.
+}  // namespace
+
 bool fieldsCanHold(double seconds, const Unit& currentUnit) {
   const double value = currentUnit.id == UnitId::Second ? seconds : fromSeconds(seconds, currentUnit);
   return exactDecimalText(value, currentUnit, seconds) && breakdownReadsBack(seconds);
 }
-
-}  // namespace
 
 namespace {
 

@@ -40,4 +40,8 @@ inline constexpr std::size_t kMaxDurationTextLength = 256;
 // anything else.
 std::optional<double> parseDuration(TextView text, const Unit& currentUnit, bool* tooLarge = nullptr);
 
+// Whole seconds the fields can show and read back to the second: in the
+// current unit as the decimal field writes them, and as the whole breakdown.
+bool fieldsCanHold(double seconds, const Unit& currentUnit);
+
 }  // namespace tivaro

@@ -3,6 +3,7 @@
 // platform: keys and clicks go in as Qt events, the figures include the
 // widgets' updates and, where named "painted", the repaint that follows.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -198,6 +200,60 @@ BENCHMARK(BM_SumWithHistory)
     ->Args({0, 0})
     ->Args({10000, 0})
     ->Unit(benchmark::kMicrosecond);
+
+// "Als Summe einfügen" by its key, Ctrl+Alt+V, from the key to the painted
+// sum, for a column of the given number of lines in mixed notations, with the
+// history window closed or open. Outside the timed part the sum is undone,
+// so every paste changes the field. "bytes_kept": what the heap holds more
+// after the first paste than before it (the history's block and the undo
+// step's copy of it).
+void BM_PasteSum(benchmark::State& state) {
+  const auto lines = std::size_t(state.range(0));
+  const bool open = state.range(1) != 0;
+  const QString notations[] = {QStringLiteral("8:15"), QStringLiteral("7:45:30"), QStringLiteral("1h 30m"),
+                               QStringLiteral("PT45M"), QStringLiteral("0,5 Std.")};
+  QString column;
+  for (std::size_t k = 0; k < lines; ++k) column += notations[k % std::size(notations)] + QStringLiteral("\r\n");
+  Window win;
+  tivaro::frmMain& logic = win.w.logic();
+  if (open) {
+    win.w.showHistory();  // beside the main window, which gets the keys again
+    paint();
+    win.w.activateWindow();
+  }
+  paint();
+  QApplication::clipboard()->setText(column);
+  const auto press = [&] {
+    QWidget* target = win.w.focusWidget() ? win.w.focusWidget() : &win.w;
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    paint();
+  };
+  const std::size_t heapBefore = mallinfo2().uordblks;
+  press();
+  const std::size_t heapAfter = mallinfo2().uordblks;
+  const QString sum = win.label("lblInputDecimal")->text();
+  for (auto _ : state) {
+    state.PauseTiming();
+    logic.run(tivaro::Command::Undo);
+    paint();
+    state.ResumeTiming();
+    press();
+  }
+  if (win.label("lblInputDecimal")->text() != sum || sum == QLatin1String("0") ||
+      logic.history().lines().size() != std::min(lines + 1, tivaro::History::kMaxLines))
+    state.SkipWithError("the column was not summed");
+  state.counters["bytes_kept"] = double(heapAfter) - double(heapBefore);
+  state.SetLabel(std::to_string(lines) + (open ? " lines, window open" : " lines, window closed"));
+}
+BENCHMARK(BM_PasteSum)
+    ->ArgNames({"lines", "open"})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The window built, shown and painted once, in process: the part of start-up
 // that is Tivaro's own code and its widgets.

@@ -31,7 +31,9 @@ class CountingView final : public MemoryView {
   void MsgBox(TextView text, TextView title) override { ++writes, MemoryView::MsgBox(text, title); }
   void ClipboardClear() override { ++writes, MemoryView::ClipboardClear(); }
   void ClipboardSetText(TextView t) override { ++writes, MemoryView::ClipboardSetText(t); }
-  ClipboardContent ClipboardGetText() override { return ++reads, MemoryView::ClipboardGetText(); }
+  ClipboardContent ClipboardGetText(std::size_t maxBytes) override {
+    return ++reads, MemoryView::ClipboardGetText(maxBytes);
+  }
   Text AppPath() const override { return ++reads, MemoryView::AppPath(); }
   void ShowInfoModal() override { ++writes, MemoryView::ShowInfoModal(); }
   void ShowHelp(TextView path, TextView topic) override { ++writes, MemoryView::ShowHelp(path, topic); }

@@ -25,9 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Longer texts cannot be a field's value and are not fetched further.
-constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
-
 struct Free {
   void operator()(void* p) const { std::free(p); }
 };
@@ -51,7 +48,9 @@ constexpr Target kTargets[] = {
 // another client may send any event to any window.
 class SelectionRead {
  public:
-  explicit SelectionRead(Clock::time_point deadline) : deadline_(deadline) {}
+  // Beyond `maxBytes` the rest is not fetched, and the text read so far
+  // stands for all of it.
+  SelectionRead(Clock::time_point deadline, std::size_t maxBytes) : deadline_(deadline), maxBytes_(maxBytes) {}
   ~SelectionRead() {
     if (c_) xcb_disconnect(c_);
   }
@@ -108,7 +107,8 @@ class SelectionRead {
 
   Owned<xcb_get_property_reply_t> property() {
     return Owned<xcb_get_property_reply_t>(xcb_get_property_reply(
-        c_, xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxBytes / 4), nullptr));
+        c_, xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, std::uint32_t(maxBytes_ / 4)),
+        nullptr));
   }
 
   // Bytes of the type asked for, 8 bits each; anything else is no text.
@@ -151,13 +151,14 @@ class SelectionRead {
       if (!chunk) return Read::NoAnswer;
       if (xcb_get_property_value_length(chunk.get()) == 0) return Read::Text;
       if (!append(bytes, chunk.get(), target)) return Read::NoText;
-      // Too long for any field already; the owner is left waiting for the
-      // deletion of a chunk it will not get.
-      if (chunk->bytes_after > 0 || bytes.size() > kMaxBytes) return Read::TooLong;
+      // Beyond the limit already: refused whole, never cut; the owner is left
+      // waiting for the deletion of a chunk it will not get.
+      if (chunk->bytes_after > 0 || bytes.size() > maxBytes_) return Read::TooLong;
     }
   }
 
   Clock::time_point deadline_;
+  std::size_t maxBytes_;
   xcb_connection_t* c_ = nullptr;
   xcb_window_t window_ = XCB_NONE;
   xcb_atom_t clipboard_ = XCB_NONE;
@@ -242,7 +243,7 @@ class HeldInput : public QObject {
 
 }  // namespace
 
-ClipboardText readClipboardText(std::chrono::milliseconds wait) {
+ClipboardText readClipboardText(std::size_t maxBytes, std::chrono::milliseconds wait) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (QGuiApplication::platformName() != QLatin1String("xcb") || clipboard->ownsClipboard())
     return {clipboard->text(), true};
@@ -255,7 +256,7 @@ ClipboardText readClipboardText(std::chrono::milliseconds wait) {
   QEventLoop loop;
   std::atomic<bool> done{false};
   std::thread reader([&] {
-    SelectionRead read(deadline);
+    SelectionRead read(deadline, maxBytes);
     result = read.run(display.isEmpty() ? nullptr : display.constData(), text);
     done = true;
     QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);

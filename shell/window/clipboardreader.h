@@ -11,6 +11,7 @@
 // longer than any field takes is refused whole, never cut.
 #include <QString>
 #include <chrono>
+#include <cstddef>
 
 namespace tivaro::shell {
 
@@ -27,6 +28,7 @@ struct ClipboardText {
   bool answered = true;  // false: the owner did not hand its text over in time
 };
 
-ClipboardText readClipboardText(std::chrono::milliseconds wait = kClipboardWait);
+// Fetches at most `maxBytes` of the text (UTF-8 or Latin-1) from another program.
+ClipboardText readClipboardText(std::size_t maxBytes, std::chrono::milliseconds wait = kClipboardWait);
 
 }  // namespace tivaro::shell

@@ -15,8 +15,8 @@ void DesktopServices::ClipboardClear() { QGuiApplication::clipboard()->clear(); 
 
 void DesktopServices::ClipboardSetText(TextView text) { QGuiApplication::clipboard()->setText(toQString(text)); }
 
-ClipboardContent DesktopServices::ClipboardGetText() {
-  const ClipboardText read = readClipboardText();
+ClipboardContent DesktopServices::ClipboardGetText(std::size_t maxBytes) {
+  const ClipboardText read = readClipboardText(maxBytes);
   return {toText(read.text), read.answered};
 }
 

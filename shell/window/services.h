@@ -15,7 +15,7 @@ class DesktopServices final : public Services {
 
   void ClipboardClear() override;
   void ClipboardSetText(TextView text) override;
-  ClipboardContent ClipboardGetText() override;
+  ClipboardContent ClipboardGetText(std::size_t maxBytes) override;
   Text AppPath() const override;
   void ShowInfoModal() override;
   void ShowHelp(TextView chmPath, TextView topic) override;

@@ -144,6 +144,8 @@ void ViewAdapter::setFactorEntry(bool factor) {
 
 void ViewAdapter::MsgBox(TextView text, TextView title) {
   QMessageBox box(QMessageBox::Critical, toQString(title), toQString(text), QMessageBox::Ok, &window_);
+  // A warning may quote a pasted line, which is shown as it is, never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   execShown(box);
 }

@@ -9,7 +9,8 @@ with xdotool and waits for the words Orca must speak, read from the "SPEECH
 OUTPUT" lines of its log: the start, what is typed and cleared, why a key did
 nothing, "where am I", the result of "=", unit steps (a long value heard
 short), the field steps, undo and redo, a paste, a result taken from the
-history, the menus and their keys, and a negative result.
+history, the menus and their keys, a column summed, times and divided by,
+and a negative result.
 """
 import argparse
 import collections
@@ -64,6 +65,7 @@ STEPS = [
     ("the product", ["1", "2", "Return"], ["504 Sekunden"]),
     ("divided by, by the main block's '/'", ["slash"], ["Geteilt durch, Dezimal, Faktor"]),
     ("the quotient, a half rounded up", ["1", "6", "Return"], ["32 Sekunden"]),  # 31,5 s
+    ("a column summed", ["clipboard:8:15\n7:45\r\n\n9:00\n", "ctrl+alt+v"], ["3 Werte, Summe 90000 Sekunden"]),
     ("negative result", ["Escape", "5", "minus", "9", "Return"], ["Negative Zeit"]),
     ("a key under Negative Zeit says what goes on", ["7"], ["Negative Zeit: weiter mit C oder CE"]),
 ]
@@ -169,7 +171,7 @@ class Session(XSession):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10, check=True)
         xsession.wait_for("xclip to own the clipboard", lambda: subprocess.run(
             [tool("xclip"), "-display", self.display, "-selection", "clipboard", "-o"], capture_output=True,
-            text=True, timeout=10).stdout == text, 10)
+            timeout=10).stdout == text.encode(), 10)
 
     def log_size(self):
         try:

@@ -4,7 +4,7 @@
 
 Starts Xvfb, openbox and
 tivaro, lets clipboard_owner.py hold the clipboard in one way after another,
-pastes with Ctrl+V or Ctrl+Shift+V and reads through the accessibility bus what
+pastes with Ctrl+V, Ctrl+Shift+V or Ctrl+Alt+V and reads through the accessibility bus what
 the decimal field holds and what the warning box says. An owner that answers
 with text is pasted from; a text longer than the paste fetches, or of no text
 type, is refused; one that never answers, trickles its text or lets another
@@ -32,6 +32,8 @@ PADDED = "65530+123456789"
 # Well above the paste's own limit, well below the 5 s a toolkit waits per try:
 # a window that waited for the owner does not show the warning in time.
 HANG = 3.0
+# A column of as many lines as the history keeps, longer than a field's paste fetches.
+COLUMN = "0:01:00\r\n" * 10000
 
 # (owner, its text, keys, the decimal field after, the warning the box shows or None);
 # "self": the program's own copy.
@@ -40,6 +42,7 @@ CASES = [
     ("answer", "90", "ctrl+v", "90", None),
     ("incr", "4711", "ctrl+v", "4711", None),
     ("answer", "1:30", "ctrl+shift+v", "5400", None),
+    ("answer", COLUMN, "ctrl+alt+v", "600000", None),
     ("big", "", "ctrl+v", "7", None),  # too long for a field: refused without a word
     ("answer", PADDED, "ctrl+v", "7", None),  # refused whole, never cut to a number
     ("answer", PADDED, "ctrl+shift+v", "7", NOT_A_DURATION),
@@ -51,7 +54,13 @@ CASES = [
     ("never", "", "ctrl+shift+v", "7", NO_ANSWER),
     ("trickle", "90", "ctrl+v", "7", NO_ANSWER),
     ("trickle", "1:30", "ctrl+shift+v", "7", NO_ANSWER),
+    ("never", "", "ctrl+alt+v", "7", NO_ANSWER),
+    ("trickle", "1:30\n0:30", "ctrl+alt+v", "7", NO_ANSWER),
 ]
+
+
+def shown(text):
+    return repr(text) if len(text) <= 40 else f"{text[:20]!r}... ({len(text)} characters)"
 
 
 def own(s, mode, text):
@@ -96,11 +105,6 @@ def case(s, mode, text, keys, want, warning):
             owner.stdin.close()
             owner.wait(10)
     print(f"ok   {mode} owner, {shown(text)}, {keys}: {note}, field {want!r}")
-
-
-def shown(text):
-    blanks, _, rest = text.partition("+")
-    return f"{blanks} blanks and {rest!r}" if blanks.isdigit() and rest else repr(text)
 
 
 # Input during a paste that runs out of time, to an owner that never answers:

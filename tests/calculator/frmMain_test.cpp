@@ -60,6 +60,10 @@ struct Calculator {
       view.clipboard = fromUtf8(t);
       return form.mnueditpasteduration_Click();
     }
+    if (s.starts_with("sum:")) {
+      view.clipboard = fromUtf8(columnText(s.substr(4)));
+      return form.mnueditpastesum_Click();
+    }
     if (s.starts_with("key:")) return key(s.substr(4));
     if (s == "Enter") return click(view.focus && view.Enabled(*view.focus) == kTrue ? *view.focus : Ctl::btnSum);
     for (const StepButton& b : stepButtons())
@@ -523,6 +527,8 @@ TEST(Clipboard, AnOwnerThatDoesNotAnswerIsNamedAndChangesNothing) {
       {&frmMain::mnueditpasteduration_Click, kFalse, u"", kClipboardNoAnswer},
       {&frmMain::mnueditpasteduration_Click, kFalse, u"1:30", kClipboardNoAnswer},
       {&frmMain::mnueditpasteduration_Click, kTrue, u"", kNotADuration},
+      {&frmMain::mnueditpastesum_Click, kFalse, u"1:30\n1:30", kClipboardNoAnswer},
+      {&frmMain::mnueditpastesum_Click, kTrue, u"", kNotADuration},
   };
   for (const auto& p : cases) {
     Calculator c;
@@ -825,6 +831,25 @@ TEST(History, LinesForMixedUnitsAndFields) {
       {"2 + CE undo", "2 Sekunden\n+"},
       {"2 + 3 = CE", "2 Sekunden\n+\n3 Sekunden\n= 5 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:05"},
       {"7 CE", ""},
+      // A column's sum: each value in the input field's terms, then the sum, as one step.
+      {"Einheit*2 1 + sum:8:15/7:45^M//9:00",
+       "1 Stunde\n+\n8,25 Stunden\n7,75 Stunden\n9 Stunden\n"
+       "Summe 25 Stunden  |  0 Jahre 0 Monate 0 Wochen 1 Tag 01:00:00"},
+      {"Einheit*2 1 + sum:8:15/7:45/9:00 undo", "1 Stunde\n+"},
+      {"Einheit*2 1 + sum:8:15/7:45/9:00 undo redo =",
+       "1 Stunde\n+\n8,25 Stunden\n7,75 Stunden\n9 Stunden\n"
+       "Summe 25 Stunden  |  0 Jahre 0 Monate 0 Wochen 1 Tag 01:00:00\n"
+       "25 Stunden\n= 26 Stunden  |  0 Jahre 0 Monate 0 Wochen 1 Tag 02:00:00"},
+      {"Tab*5 sum:1:30/PT30M", "01:30:00\n00:30:00\nSumme 7200 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 02:00:00"},
+      {"Tab sum:1_Woche/36:00:00",
+       "1 Woche\n1 Tag 12:00:00\nSumme 734400 Sekunden  |  0 Jahre 0 Monate 1 Woche 1 Tag 12:00:00"},
+      // A sum the field holds already is still a step to check and take back.
+      {"sum:0:01/0:01 sum:0:02",
+       "60 Sekunden\n60 Sekunden\nSumme 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00\n"
+       "120 Sekunden\nSumme 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
+      {"sum:0:01/0:01 sum:0:02 undo",
+       "60 Sekunden\n60 Sekunden\nSumme 120 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:02:00"},
+      {"sum:1:00/x sum:_/_", ""},  // a refused column leaves no line
   };
   for (auto [steps, lines] : cases) {
     Calculator c;
@@ -1066,3 +1091,72 @@ TEST(Spoken, AfterEachStep) {
 }
 
 }  // namespace
+// Each value line of a column's block reads back to the value its line gave,
+// in every field and unit, and the block's last line holds the sum that "="
+// then gives.
+TEST(ColumnSum, EachLineOfTheBlockReadsBackToItsValue) {
+  const Text column[] = {u"1:30", u"2,5", u"PT1H30M", u"1 Jahr 00:30:00", u"3 Tage", u"0,5 min"};
+  Text clip;
+  for (const Text& line : column) clip += line + u"\r\n";
+  for (const char* setup : {"", "Einheit*2", "Einheit*4", "Einheit*6", "Tab", "Tab*3", "Tab*5"}) {
+    Calculator c;
+    c.run(setup);
+    const Unit& u = *c.form.state().unit();
+    c.view.clipboard = clip;
+    c.form.mnueditpastesum_Click();
+    ASSERT_TRUE(c.view.messages.empty()) << setup;
+    const auto& lines = c.form.history().lines();
+    ASSERT_EQ(lines.size(), std::size(column) + 1) << setup;
+    double total = 0;
+    for (std::size_t k = 0; k < std::size(column); ++k) {
+      const auto value = parseDuration(column[k], u);
+      ASSERT_TRUE(value) << setup << ": " << toUtf8(column[k]);
+      EXPECT_EQ(parseDuration(lines[k].text, u), value) << setup << ": " << toUtf8(lines[k].text);
+      total += *value;
+    }
+    EXPECT_EQ(lines.back().seconds, total) << setup;
+    c.run("=");
+    EXPECT_EQ(c.form.dblSeconds1, total) << setup;
+  }
+}
+
+TEST(ColumnSum, SaysHowManyValuesAndTheSum) {
+  const struct {
+    const char* setup;
+    const char16_t* clip;
+    const char* words;
+  } cases[] = {
+      {"Einheit*2", u"8:15\n7:45\n9:00", "3 Werte, Summe 25 Stunden"},
+      {"", u"\n90\n", "1 Wert, Summe 90 Sekunden"},
+      {"Tab*5", u"1:30\n0:30", "2 Werte, Summe 02:00:00"},
+      {"Tab", u"1 Woche\n1 Tag", "2 Werte, Summe 1 Woche 1 Tag"},
+      {"90", u"0:01\n30", "2 Werte, Summe 90 Sekunden"},                    // what the field held: said all the same
+      {"", u"8:15\nDauer", ""},                                             // the warning speaks for itself
+      {"20 - 50 =", u"8:15\n7:45", "Negative Zeit: weiter mit C oder CE"},  // nothing entered over it
+  };
+  for (const auto& p : cases) {
+    Calculator c;
+    c.run(p.setup);
+    c.view.clipboard = p.clip;
+    EXPECT_EQ(toUtf8(c.form.run(Command::PasteSum).spoken), p.words) << p.setup;
+  }
+}
+
+// More than a field's paste fetches, up to as many values as the history keeps.
+TEST(ColumnSum, AsManyLinesAsTheHistoryKeeps) {
+  Text clip;
+  for (std::size_t k = 0; k < kMaxColumnValues; ++k) clip += u"0:01:00\r\n";
+  ASSERT_GT(toUtf8(clip).size(), kFieldClipboardBytes);
+  Calculator c;
+  c.view.clipboard = clip;
+  c.form.mnueditpastesum_Click();
+  EXPECT_TRUE(c.view.messages.empty());
+  EXPECT_EQ(c.text(Ctl::lblInputDecimal), "600000");
+  EXPECT_EQ(toUtf8(c.form.history().lines().back().text),
+            "Summe 600000 Sekunden  |  0 Jahre 0 Monate 0 Wochen 6 Tage 22:40:00");
+  c.view.clipboard = clip + u"0:01:00";
+  c.form.mnueditpastesum_Click();
+  ASSERT_EQ(c.view.messages.size(), 1u);
+  EXPECT_EQ(c.view.messages[0].text, kTooManyLines);
+  EXPECT_EQ(c.text(Ctl::lblInputDecimal), "600000");
+}

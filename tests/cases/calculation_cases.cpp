@@ -130,6 +130,22 @@ constexpr std::array kCalculations = std::to_array<CalculationCase>({
     {"Tab*5 12:30:00 + duration:10_min =", "45600",               "0|0|0|0|12:40:00",   "ss", "lblHhmmss", "Einheit ,"},
     {"Einheit*2 1 + Tab duration:30_min =", "1,5",                "0|0|0|0|01:30:00",   "hh", "lblYears",  "Einheit : ,"},
 
+    // A column summed: every line read, whatever its line end and notation;
+    // the sum goes where a duration paste puts it, the operator stays.
+    {"sum:8:15/7:45/9:00",              "90000",                  "0|0|0|0|00:00:00",   "ss", kDec,        ": ,"},
+    {"Einheit*2 sum:8:15/7:45/9:00",    "25",                     "0|0|0|0|00:00:00",   "hh", kDec,        ":"},
+    {"Einheit*2 sum:8,25^M/__^M/7,75^M/^M/9^M/", "25",        nullptr,              "hh", kDec,        ":"},
+    {"Einheit sum:1:30^M90^M1h^M",      "240",                    nullptr,              "mm", kDec,        ":"},
+    {"sum:/1h30m/PT1H/2,5/1_Std._30_Min./=_2_Stunden__|__0_Jahre_0_Monate_0_Wochen_0_Tage_02:00:00",
+                                        "21602",                  nullptr,              "ss", kDec,        ": ,"},
+    {"sum:8:15^I/_7:45^I_",             "57600",                  nullptr,              "ss", kDec,        ": ,"},
+    {"Einheit*2 1 + sum:0:30/0:30 =",   "2",                      "0|0|0|0|02:00:00",   "hh", kDec,        ":"},
+    {"Einheit*2 1 + C sum:0:30/0:30 Enter", "2",                  "0|0|0|0|02:00:00",   "hh", kDec,        ":"},
+    {"Tab*5 sum:12:00:00/13:00:00",     "0",                      "0|0|0|1|01:00:00",   "ss", "lblHhmmss", "Einheit ,"},
+    {"Tab sum:1_Woche/2_Tage/12:00:00 =", "820800",               "0|0|1|2|12:00:00",   "ss", "lblYears",  "Einheit : ,"},
+    {"sum:9007199254740990_s/1_s",      "9007199254740991",       nullptr,              "ss", kDec,        ": ,"},
+    {"sum:1:30",                        "5400",                   nullptr,              "ss", kDec,        ": ,"},
+
     // A paste that puts a value in leaves the focus on "=", as a digit does:
     // Enter gives the result, not the button clicked before. A refused paste
     // leaves the focus where it was.
@@ -174,6 +190,22 @@ constexpr std::array kWarnings = std::to_array<WarningCase>({
     {"Tab 3",                           "duration:drei_Stunden",    kNotADuration},
     {"Einheit*6 1",                     "duration:9E+307",          kTooLarge},
     {"Einheit*2",                       "duration:=_16_Stunden__|__0_Jahre_0_Monate_0_Wochen_0_Tage_17:00:00", kNotADuration},
+    // A column with a line that is no duration: that line by its number and
+    // text, and how many more could not be read.
+    {"",                                "sum:Dauer/8:15/7:45",      u"Zeile 1 ist keine Dauer: „Dauer“"},
+    {"Einheit*2 1 +",                   "sum:8:15//Summe_16:00/7:45/x", u"Zeile 3 ist keine Dauer: „Summe 16:00“ (1 weitere Zeile ebenso)"},
+    {"Tab*5",                           "sum:8:15^M/-1:00^M/-2:00^M/1E300_Jahre", u"Zeile 2 ist keine Dauer: „-1:00“ (2 weitere Zeilen ebenso)"},
+    {"",                                "sum:Mo^I8:15/7:45",        u"Zeile 1 ist keine Dauer: „Mo 8:15“"},
+    {"",                                "sum:1:00/<b>8:15<i>",      u"Zeile 2 ist keine Dauer: „<b>8:15<i>“"},
+    {"",                                "sum:1:00/1:00_Stunde_und_eine_halbe_oder_so_ungefähr_jedenfalls",
+                                        u"Zeile 2 ist keine Dauer: „1:00 Stunde und eine halbe oder so ungef…“"},
+    {"Einheit",                         "sum:",                     kNotADuration},
+    {"",                                "sum:_/^I/^M/",             kNotADuration},
+    {"",                                "sum:Dauer/Summe",          kNotADuration},
+    {"Tab 3",                           "sum:Dauer",                kNotADuration},
+    {"",                                "sum:1:00/9007199254740992_s", kTooLarge},
+    {"Tab*5",                           "sum:9007199254740991_s/1_s", kTooLarge},
+    {"",                                "sum:1E300_Jahre",          kTooLarge},
     // 2^53 seconds and more: no value is held to the second there, whether
     // typed, pasted or computed.
     {"Tab",                             "duration:99999999999_Jahre", kTooLarge},
@@ -222,6 +254,7 @@ constexpr std::array kNoEffect = std::to_array<NoEffectCase>({
     {"Tab*5 01:00:00 × 2",                      "key:Tab"},
     {"5 × 2",                                   "duration:1_h"},
     {"Tab*5 01:00:00 ×",                        "paste:01:30:00"},
+    {"20 - 50 =",                               "sum:1:00/2:00"},
 });
 // clang-format on
 
@@ -230,6 +263,19 @@ constexpr std::array kNoEffect = std::to_array<NoEffectCase>({
 std::span<const CalculationCase> calculationCases() { return kCalculations; }
 std::span<const WarningCase> warningCases() { return kWarnings; }
 std::span<const NoEffectCase> noEffectCases() { return kNoEffect; }
+
+std::string columnText(std::string_view encoded) {
+  std::string out;
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    const char c = encoded[i];
+    if (c == '^' && i + 1 < encoded.size() && (encoded[i + 1] == 'M' || encoded[i + 1] == 'I')) {
+      out += encoded[++i] == 'M' ? '\r' : '\t';
+      continue;
+    }
+    out += c == '_' ? ' ' : c == '/' ? '\n' : c;
+  }
+  return out;
+}
 
 Ctl indicatorOf(const char* unitCode) {
   const Unit* u = findUnit(fromUtf8(unitCode));

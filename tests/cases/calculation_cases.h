@@ -12,9 +12,14 @@
 //   "paste:9E+307"  the clipboard gets the text, then "Einfügen" runs
 //   "duration:1_Std._30_Min."  the clipboard gets the text, each "_" a blank,
 //                              then "Als Dauer einfügen" runs
+//   "sum:8:15/7:45"  the clipboard gets the text, each "/" a line feed, "^M" a
+//                    carriage return, "^I" a tab and "_" a blank, then "Als
+//                    Summe einfügen" runs
 //   "Enter"  the Enter key, which presses the focused button, or "=" when none has the focus
 //   "Tab*5"  any step five times
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "calculator/controls.h"
 
@@ -46,6 +51,9 @@ struct NoEffectCase {
 std::span<const CalculationCase> calculationCases();
 std::span<const WarningCase> warningCases();
 std::span<const NoEffectCase> noEffectCases();
+
+// The clipboard text of a "sum:" step, from what follows "sum:".
+std::string columnText(std::string_view encoded);
 
 // The indicator of a unit code.
 Ctl indicatorOf(const char* unitCode);

@@ -105,6 +105,7 @@ class CalculationTest : public QObject {
     QCOMPARE(box.icon, QMessageBox::Critical);
     QVERIFY(box.modal);
     QVERIFY(box.onlyOk);
+    QVERIFY(box.plain);
     QCOMPARE(snapshot(*w), before);
     // The desktop activates the window again once the box is gone.
     w->activateWindow();

@@ -29,7 +29,7 @@ class SlowClipboard final : public Services {
 
   void ClipboardClear() override {}
   void ClipboardSetText(TextView) override {}
-  ClipboardContent ClipboardGetText() override {
+  ClipboardContent ClipboardGetText(std::size_t) override {
     if (during) during();
     QEventLoop wait;
     QTimer::singleShot(300, &wait, &QEventLoop::quit);

@@ -47,6 +47,7 @@ const QHash<QString, KeySpec> kKeys = {
     {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier}},
     {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier}},
     {"Ctrl+Shift+V", {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier}},
+    {"Ctrl+Alt+V", {Qt::Key_V, Qt::ControlModifier | Qt::AltModifier}},
 };
 
 void clickButton(MainWindow& w, const QString& name) {
@@ -87,6 +88,13 @@ void step(MainWindow& w, const QString& s) {
   if (s.startsWith("duration:")) {
     QGuiApplication::clipboard()->setText(s.mid(9).replace('_', ' '));
     auto* paste = w.findChild<QAction*>("mnueditpasteduration");
+    QVERIFY(paste);
+    paste->trigger();
+    return;
+  }
+  if (s.startsWith("sum:")) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(columnText(s.mid(4).toStdString())));
+    auto* paste = w.findChild<QAction*>("mnueditpastesum");
     QVERIFY(paste);
     paste->trigger();
     return;

@@ -388,7 +388,7 @@ class WindowTest : public QObject {
     QStringList editShown;
     for (QAction* a : edit->actions()) editShown << (a->isSeparator() ? "-" : shown(a) + " " + accessKey(a));
     QCOMPARE(editShown, QStringList({"Rückgängig Alt+R", "Wiederholen Alt+W", "-", "Kopieren Alt+K", "Einfügen Alt+E",
-                                     "Als Dauer einfügen Alt+D"}));
+                                     "Als Dauer einfügen Alt+D", "Als Summe einfügen Alt+S"}));
     auto* help = w->findChild<QMenu*>("mnuhelp");
     QVERIFY(help);
     QStringList items;
@@ -409,12 +409,15 @@ class WindowTest : public QObject {
     // its own in its menu.
     const QList<QAction*> editItems = edit->actions();
     const auto at = editItems.indexOf(paste);
-    QVERIFY(at >= 0 && at + 1 < editItems.size());
+    QVERIFY(at >= 0 && at + 2 < editItems.size());
     QAction* duration = editItems[at + 1];
     QCOMPARE(duration->objectName(), QString("mnueditpasteduration"));
     QCOMPARE(shown(duration), QString("Als Dauer einfügen"));
     QCOMPARE(accessKey(duration), QString("Alt+D"));
     QCOMPARE(duration->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    QAction* sum = editItems[at + 2];
+    QCOMPARE(sum->objectName(), QString("mnueditpastesum"));
+    QCOMPARE(sum->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V));
     QStringList editKeys;
     for (QAction* a : editItems)
       if (!a->isSeparator()) {
@@ -551,6 +554,20 @@ class WindowTest : public QObject {
     QCOMPARE(boxes.seen.front().icon, QMessageBox::Critical);
     QVERIFY(boxes.seen.front().onlyOk);
     QCOMPARE(snapshot(*w), before);
+  }
+
+  // Its shortcut sums a column into the input field, the operator kept; the
+  // history shows the block.
+  void pasteSumShortcut() {
+    MessageBoxCatcher boxes;
+    QGuiApplication::clipboard()->setText("8:15\r\n7:45\r\n9:00\r\n");
+    run(*w, "Einheit*2 1 + key:Ctrl+Alt+V");
+    QCOMPARE(fieldTexts(*w), QString("25|0|0|0|0|00:00:00"));
+    QCOMPARE(QString::fromStdU16String(w->logic().history().lines().back().text),
+             QString("Summe 25 Stunden  |  0 Jahre 0 Monate 0 Wochen 1 Tag 01:00:00"));
+    run(*w, "=");
+    QCOMPARE(fieldTexts(*w), QString("26|0|0|0|1|02:00:00"));
+    QCOMPARE(boxes.seen.size(), std::size_t(0));
   }
 
   void backColor_data() {
@@ -693,7 +710,7 @@ class WindowTest : public QObject {
     run(*w, "Einheit 1,5 key:Ctrl+C");
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("1,5"));
     QGuiApplication::clipboard()->clear();
-    QCOMPARE(shell::DesktopServices([] {}).ClipboardGetText().text, Text());
+    QCOMPARE(shell::DesktopServices([] {}).ClipboardGetText(kFieldClipboardBytes).text, Text());
   }
 
   void appPath() {

@@ -67,8 +67,10 @@ class MemoryView : public View, public Services {
   void MsgBox(TextView text, TextView title) override { messages.push_back({Text(text), Text(title)}); }
   void ClipboardClear() override { clipboard.clear(); }
   void ClipboardSetText(TextView t) override { clipboard = Text(t); }
-  ClipboardContent ClipboardGetText() override {
+  // A text longer than the paste fetches is refused, not cut.
+  ClipboardContent ClipboardGetText(std::size_t maxBytes) override {
     if (clipboardAnswered != kTrue) return {Text(), false};
+    if (toUtf8(clipboard).size() > maxBytes) return {Text(), true};
     return {clipboard, true};
   }
   Text AppPath() const override { return appPath; }

@@ -24,7 +24,8 @@ void MessageBoxCatcher::check() {
   if (!box || !box->isVisible()) return;
   const auto buttons = box->buttons();
   seen.push_back({box->windowTitle(), box->text(), box->icon(), box->isModal(),
-                  buttons.size() == 1 && box->standardButton(buttons.front()) == QMessageBox::Ok});
+                  buttons.size() == 1 && box->standardButton(buttons.front()) == QMessageBox::Ok,
+                  box->textFormat() == Qt::PlainText});
   // Keys typed into the box belong to the box.
   QTest::keyClick(box, Qt::Key_5);
   QTest::keyClick(box, Qt::Key_7);

@@ -21,6 +21,7 @@ class MessageBoxCatcher : public QObject {
     QMessageBox::Icon icon;
     bool modal;
     bool onlyOk;
+    bool plain;  // the text shown as it is, never as markup
   };
   MessageBoxCatcher();
   std::vector<Seen> seen;
