@@ -65,14 +65,7 @@ std::optional<double> caculate::caculateseconds2(const Ctl& coninputfield, const
   return roundHalfEven(seconds);
 }
 
-void caculate::caculateHHmmss(const double& dbltime) {
-  const BreakdownTexts t = breakdownTexts(dbltime);
-  window_.setText(Ctl::lblDays, t.days);
-  window_.setText(Ctl::lblWeeks, t.weeks);
-  window_.setText(Ctl::lblMonths, t.months);
-  window_.setText(Ctl::lblYears, t.years);
-  window_.setText(Ctl::lblHhmmss, t.hhmmss);
-}
+void caculate::caculateHHmmss(const double& dbltime) { setBreakdown(window_, dbltime); }
 
 void caculate::Displaylock(const Text& strUniton) {
   const Unit* u = findUnit(strUniton);

@@ -38,14 +38,18 @@ KeyPattern fieldLockPattern(Ctl field, const Text& strUniton) {
   }
 }
 
+void setBreakdown(WindowState& s, double seconds) {
+  const BreakdownTexts t = breakdownTexts(seconds);
+  s.setText(Ctl::lblYears, t.years);
+  s.setText(Ctl::lblMonths, t.months);
+  s.setText(Ctl::lblWeeks, t.weeks);
+  s.setText(Ctl::lblDays, t.days);
+  s.setText(Ctl::lblHhmmss, t.hhmmss);
+}
+
 void putDuration(WindowState& s, double seconds, const Unit& u) {
   if (s.input != Ctl::lblInputDecimal) {
-    const BreakdownTexts t = breakdownTexts(seconds);
-    s.setText(Ctl::lblYears, t.years);
-    s.setText(Ctl::lblMonths, t.months);
-    s.setText(Ctl::lblWeeks, t.weeks);
-    s.setText(Ctl::lblDays, t.days);
-    s.setText(Ctl::lblHhmmss, t.hhmmss);
+    setBreakdown(s, seconds);
     return;
   }
   const double value = fromSeconds(seconds, u);

@@ -93,6 +93,9 @@ struct WindowState {
   static constexpr std::size_t fieldIndex(Ctl field) { return static_cast<std::size_t>(field); }
 };
 
+// Sets the count and time fields' texts to the breakdown of `seconds`.
+void setBreakdown(WindowState& s, double seconds);
+
 // Puts whole seconds that the fields can hold into the input field of `s`, as
 // the program writes these fields itself: the decimal field in its unit, a
 // time field as the whole breakdown. The next step reads them back as if typed.
