@@ -70,13 +70,18 @@ MainWindow::MainWindow(std::unique_ptr<Services> services, QWidget* parent)
   recorded();
 
   qApp->installEventFilter(this);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { view_.describeInput(now); });
+  focusFollower_ =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { view_.describeInput(now); });
   typedWords_.setSingleShot(true);
   typedWords_.setInterval(kTypedWordsDelay);
   connect(&typedWords_, &QTimer::timeout, this, [this] { announce(*this, std::exchange(typed_, {})); });
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  // The base class's destructor moves the focus, when the view is gone.
+  disconnect(focusFollower_);
+}
 
 namespace {
 

@@ -93,6 +93,7 @@ class MainWindow final : public QMainWindow {
   static constexpr int kTypedWordsDelay = 150;  // ms
   static constexpr int kMenuTitleDelay = 50;    // ms
   QTimer typedWords_;
+  QMetaObject::Connection focusFollower_;
   QString typed_;
   bool running_ = false;
   bool placedByFrame_ = false;
