@@ -191,6 +191,25 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 
 // ---- the window ---------------------------------------------------------------
 
+// Index and search: a line to type in above a list; Enter opens.
+QWidget* HelpWindow::listTab(const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint,
+                             const QString& listName) {
+  auto* tab = new QWidget;
+  auto* box = new QVBoxLayout(tab);
+  box->setContentsMargins(2, 2, 2, 2);
+  edit = new QLineEdit;
+  edit->setObjectName(name + QStringLiteral("Text"));
+  edit->setPlaceholderText(hint);
+  edit->setAccessibleName(hint);
+  edit->setClearButtonEnabled(true);
+  list = new QListWidget;
+  list->setObjectName(name + QStringLiteral("List"));
+  list->setAccessibleName(listName);
+  box->addWidget(edit);
+  box->addWidget(list);
+  return tab;
+}
+
 HelpWindow::HelpWindow() {
   setObjectName(QStringLiteral("helpviewer"));
   setWindowIcon(clockIcon());
@@ -199,6 +218,27 @@ HelpWindow::HelpWindow() {
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_QuitOnClose, false);
 
+  buildNavigation();
+  page_ = new HelpBrowser;
+  splitter_ = new QSplitter(Qt::Horizontal);
+  splitter_->setObjectName(QStringLiteral("splitter"));
+  splitter_->addWidget(tabs_);
+  splitter_->addWidget(page_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({230, 630});
+  splitter_->setChildrenCollapsible(false);
+  setCentralWidget(splitter_);
+  buildToolBar();
+  buildShortcuts();
+  connectNavigation();
+
+  statusBar()->setObjectName(QStringLiteral("status"));
+  resize(860, 600);
+}
+
+// The pane beside the page: contents, index and search.
+void HelpWindow::buildNavigation() {
   contents_ = new QTreeWidget;
   contents_->setObjectName(QStringLiteral("contents"));
   contents_->setHeaderHidden(true);
@@ -206,24 +246,6 @@ HelpWindow::HelpWindow() {
   contents_->header()->setStretchLastSection(true);
   contents_->setAccessibleName(QStringLiteral("Inhalt"));
 
-  // Index and search: a line to type in above a list; Enter opens.
-  const auto listTab = [](const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint,
-                          const QString& listName) {
-    auto* tab = new QWidget;
-    auto* box = new QVBoxLayout(tab);
-    box->setContentsMargins(2, 2, 2, 2);
-    edit = new QLineEdit;
-    edit->setObjectName(name + QStringLiteral("Text"));
-    edit->setPlaceholderText(hint);
-    edit->setAccessibleName(hint);
-    edit->setClearButtonEnabled(true);
-    list = new QListWidget;
-    list->setObjectName(name + QStringLiteral("List"));
-    list->setAccessibleName(listName);
-    box->addWidget(edit);
-    box->addWidget(list);
-    return tab;
-  };
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("navigation"));
   // The tabs show whole, never behind scroll arrows: the pane is as wide as they need.
@@ -236,18 +258,9 @@ HelpWindow::HelpWindow() {
   tabs_->addTab(listTab(QStringLiteral("search"), searchText_, searchResults_, QStringLiteral("Suchbegriffe"),
                         QStringLiteral("Gefundene Seiten")),
                 QStringLiteral("&Suchen"));
-  page_ = new HelpBrowser;
+}
 
-  splitter_ = new QSplitter(Qt::Horizontal);
-  splitter_->setObjectName(QStringLiteral("splitter"));
-  splitter_->addWidget(tabs_);
-  splitter_->addWidget(page_);
-  splitter_->setStretchFactor(0, 0);
-  splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({230, 630});
-  splitter_->setChildrenCollapsible(false);
-  setCentralWidget(splitter_);
-
+void HelpWindow::buildToolBar() {
   QToolBar* bar = addToolBar(QStringLiteral("Navigation"));
   bar->setObjectName(QStringLiteral("toolbar"));
   bar->setMovable(false);
@@ -271,7 +284,9 @@ HelpWindow::HelpWindow() {
     if (QWidget* button = bar->widgetForAction(a)) button->setFocusPolicy(Qt::TabFocus);
   connect(page_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
   connect(page_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+}
 
+void HelpWindow::buildShortcuts() {
   auto* close = new QAction(QStringLiteral("Schließen"), this);
   close->setObjectName(QStringLiteral("close"));
   close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
@@ -281,7 +296,9 @@ HelpWindow::HelpWindow() {
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(find, &QAction::triggered, this, &HelpWindow::focusSearch);
   addActions({close, find});
+}
 
+void HelpWindow::connectNavigation() {
   connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
   connect(page_, &QTextBrowser::sourceChanged, this, &HelpWindow::selectContentsFor);
   connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -295,9 +312,6 @@ HelpWindow::HelpWindow() {
   connect(searchText_, &QLineEdit::textChanged, this, &HelpWindow::search);
   connect(searchText_, &QLineEdit::returnPressed, this, &HelpWindow::openSearchResult);
   connect(searchResults_, &QListWidget::itemActivated, this, &HelpWindow::openSearchResult);
-
-  statusBar()->setObjectName(QStringLiteral("status"));
-  resize(860, 600);
 }
 
 HelpWindow::~HelpWindow() { page_->setFile(nullptr); }

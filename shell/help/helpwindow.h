@@ -74,6 +74,12 @@ class HelpWindow final : public QMainWindow {
   void showFile(const QString& chmPath, const QString& topic);
 
  private:
+  static QWidget* listTab(const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint,
+                          const QString& listName);
+  void buildNavigation();
+  void buildToolBar();
+  void buildShortcuts();
+  void connectNavigation();
   void load(const QString& path, const QString& topic);
   void showProblem(const QString& headline, const QString& path);
   Sitemap readList(const QString& file);
