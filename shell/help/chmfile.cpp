@@ -27,8 +27,6 @@ namespace {
 constexpr std::uint64_t kMaxObjectSize = std::uint64_t{ChmFile::kMaxObjectBytes};
 constexpr std::uint64_t kMaxTotalSize = std::uint64_t{ChmFile::kMaxTotalBytes};
 static_assert(ChmFile::kMaxObjectBytes <= kMaxPageBytes, "a page the reader accepts can be shown");
-// A damaged compressed stream must not hold the calculator for long.
-constexpr unsigned kReaderSeconds = 10;
 
 // Exit codes of the reader.
 enum : int { kReadOk = 0, kReadDamaged = 2, kReadPipe = 3, kReadTooLarge = 4 };
@@ -159,7 +157,7 @@ std::optional<QByteArray> readInChild(const QString& path, const QList<QByteArra
   }
   if (pid == 0) {
     confineReader(fds[1]);
-    ::alarm(kReaderSeconds);
+    ::alarm(ChmFile::kReaderSeconds);
     ::_exit(readAllObjects(name.constData(), names, sectionLimit, 3));
   }
   ::close(fds[1]);
@@ -186,6 +184,7 @@ std::optional<QByteArray> readInChild(const QString& path, const QList<QByteArra
   }
   if (tooLarge || !WIFEXITED(exit) || WEXITSTATUS(exit) != kReadOk) {
     if (!tooLarge && WIFEXITED(exit) && WEXITSTATUS(exit) == kReadTooLarge) status = ChmFile::Status::TooLarge;
+    if (!tooLarge && WIFSIGNALED(exit) && WTERMSIG(exit) == SIGALRM) status = ChmFile::Status::TimedOut;
     return std::nullopt;
   }
   status = ChmFile::Status::Ok;

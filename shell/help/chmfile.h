@@ -17,7 +17,7 @@ namespace tivaro::shell {
 
 class ChmFile {
  public:
-  enum class Status { Ok, Missing, Unreadable, Damaged, TooLarge };
+  enum class Status { Ok, Missing, Unreadable, Damaged, TooLarge, TimedOut };
 
   struct Object {
     enum class Result { Ok, NotFound };
@@ -32,9 +32,14 @@ class ChmFile {
   static constexpr qint64 kMaxObjectBytes = 4 << 20;
   static constexpr qint64 kMaxTotalBytes = 8 << 20;
   static constexpr qint64 kMaxFileBytes = 16 << 20;
+  // A damaged compressed stream can keep chmlib going round for good; the
+  // reader is stopped after this long.
+  static constexpr unsigned kReaderSeconds = 10;
 
   // Null with `status` set when the file cannot be used. TooLarge: the file,
-  // one of its objects or all of them together exceed the limits above.
+  // one of its objects or all of them together exceed the limits above;
+  // TimedOut: the reader took longer than kReaderSeconds. Blocks until the
+  // reader is done: the viewer calls it on a thread of its own.
   static std::unique_ptr<ChmFile> open(const QString& path, Status& status);
 
   // `path` is an absolute path inside the file ("/seite.html"); lookups

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QKeySequence>
@@ -17,12 +19,14 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "shell/help/chmfile.h"
@@ -97,6 +101,18 @@ void addKeywords(QListWidget* list, const QList<SitemapEntry>& top) {
     auto* item = new QListWidgetItem(QString(qsizetype{level} * 4, u' ') + entryTitle(e), list);
     if (!e.local.isEmpty()) item->setData(kTopicRole, topicPath(e.local));
   });
+}
+
+// Files the reader failed on, for the rest of the session, by path, size and
+// time of change: a changed file is read again.
+QHash<QString, ChmFile::Status>& failedFiles() {
+  static QHash<QString, ChmFile::Status> failed;
+  return failed;
+}
+
+QString fileKey(const QString& path) {
+  const QFileInfo info(path);
+  return QStringLiteral("%1\n%2\n%3").arg(path).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
 }
 
 constexpr const char* kTruncated =
@@ -318,7 +334,9 @@ HelpWindow::~HelpWindow() { page_->setFile(nullptr); }
 
 void HelpWindow::showFile(const QString& chmPath, const QString& topic) {
   const QString path = QFileInfo(chmPath).absoluteFilePath();
-  if (!chm_ || path != path_)
+  if (loading_ && path == path_) {
+    if (!topic.isEmpty()) pendingTopic_ = topic;
+  } else if (!chm_ || path != path_)
     load(path, topic);
   else if (!topic.isEmpty())
     page_->setSource(topicUrl(topic));
@@ -389,27 +407,45 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   start_.clear();
   page_->clearHistory();
   statusBar()->clearMessage();
+  pendingTopic_ = topic;
+  const quint64 ticket = ++loads_;
 
-  ChmFile::Status status = ChmFile::Status::Ok;
-  chm_ = ChmFile::open(path, status);
-  switch (status) {
-    case ChmFile::Status::Ok:
-      break;
-    case ChmFile::Status::Missing:
-      return showProblem(QStringLiteral("Die Hilfedatei wurde nicht gefunden:"), path);
-    case ChmFile::Status::Unreadable:
-      return showProblem(QStringLiteral("Die Hilfedatei kann nicht gelesen werden:"), path);
-    case ChmFile::Status::Damaged:
-      return showProblem(QStringLiteral("Die Hilfedatei ist beschädigt oder keine gültige Hilfedatei:"), path);
-    case ChmFile::Status::TooLarge:
-      return showProblem(QStringLiteral("Die Hilfedatei ist zu groß, um sie anzuzeigen (mehr als %1 MB, ausgepackt "
-                                        "mehr als %2 MB oder eine Seite darin mehr als %3 MB):")
-                             .arg(ChmFile::kMaxFileBytes >> 20)
-                             .arg(ChmFile::kMaxTotalBytes >> 20)
-                             .arg(ChmFile::kMaxObjectBytes >> 20),
-                         path);
+  const QString key = fileKey(path);
+  if (const auto known = failedFiles().constFind(key); known != failedFiles().constEnd())
+    return showStatus(*known, path);
+  // The reader child may take up to its time limit; the window, and the
+  // calculator beside it, go on meanwhile.
+  setLoading(true);
+  showMessage(QStringLiteral("Die Hilfe wird geladen"),
+              QStringLiteral("<p>Die Hilfedatei wird gelesen:</p><p><code>%1</code></p>").arg(path.toHtmlEscaped()),
+              false);
+  auto result = std::make_shared<std::pair<std::unique_ptr<ChmFile>, ChmFile::Status>>();
+  QThread* reader = QThread::create([path, result] { result->first = ChmFile::open(path, result->second); });
+  connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+  connect(reader, &QThread::finished, this, [this, ticket, key, path, result] {
+    if (ticket != loads_) return;  // another file was asked for meanwhile
+    setLoading(false);
+    if (result->second != ChmFile::Status::Ok && result->second != ChmFile::Status::Missing &&
+        result->second != ChmFile::Status::Unreadable)
+      failedFiles().insert(key, result->second);
+    opened(path, std::move(result->first), result->second);
+  });
+  reader->start();
+  if (!reader->isRunning() && !reader->isFinished()) {  // no thread to be had
+    delete reader;
+    setLoading(false);
+    showStatus(ChmFile::Status::Unreadable, path);
   }
+}
 
+void HelpWindow::setLoading(bool loading) {
+  loading_ = loading;
+  setProperty("loading", loading);
+}
+
+void HelpWindow::opened(const QString& path, std::unique_ptr<ChmFile> chm, ChmFile::Status status) {
+  if (!chm) return showStatus(status, path);
+  chm_ = std::move(chm);
   setWindowTitle(chm_->title().isEmpty() ? QFileInfo(path).completeBaseName() : chm_->title());
   page_->setFile(chm_.get());
   tabs_->show();
@@ -417,24 +453,58 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   fillIndex();
   if (placed_) fitNavigation();
   start_ = startTopic();
-  const QString first = topic.isEmpty() ? start_ : topic;
-  if (first.isEmpty()) return showProblem(QStringLiteral("Die Hilfedatei enthält keine Startseite:"), path);
+  const QString first = pendingTopic_.isEmpty() ? start_ : pendingTopic_;
+  pendingTopic_.clear();
+  if (first.isEmpty()) return showFailure(QStringLiteral("Die Hilfedatei enthält keine Startseite:"), path);
   page_->setSource(topicUrl(first));
   page_->clearHistory();
 }
 
-void HelpWindow::showProblem(const QString& headline, const QString& path) {
-  chm_.reset();
-  page_->setFile(nullptr);
+void HelpWindow::showStatus(ChmFile::Status status, const QString& path) {
+  switch (status) {
+    case ChmFile::Status::Ok:
+      return;
+    case ChmFile::Status::Missing:
+      return showFailure(QStringLiteral("Die Hilfedatei wurde nicht gefunden:"), path);
+    case ChmFile::Status::Unreadable:
+      return showFailure(QStringLiteral("Die Hilfedatei kann nicht gelesen werden:"), path);
+    case ChmFile::Status::Damaged:
+      return showFailure(QStringLiteral("Die Hilfedatei ist beschädigt oder keine gültige Hilfedatei:"), path);
+    case ChmFile::Status::TooLarge:
+      return showFailure(QStringLiteral("Die Hilfedatei ist zu groß, um sie anzuzeigen (mehr als %1 MB, ausgepackt "
+                                        "mehr als %2 MB oder eine Seite darin mehr als %3 MB):")
+                             .arg(ChmFile::kMaxFileBytes >> 20)
+                             .arg(ChmFile::kMaxTotalBytes >> 20)
+                             .arg(ChmFile::kMaxObjectBytes >> 20),
+                         path);
+    case ChmFile::Status::TimedOut:
+      return showFailure(QStringLiteral("Die Hilfedatei ließ sich in %1 Sekunden nicht lesen und ist vermutlich "
+                                        "beschädigt:")
+                             .arg(ChmFile::kReaderSeconds),
+                         path);
+  }
+}
+
+// The calculator never waited for the reader, so it did go on.
+void HelpWindow::showFailure(const QString& headline, const QString& path) {
+  showMessage(QStringLiteral("Die Hilfe kann nicht angezeigt werden"),
+              QStringLiteral("<p>%1</p><p><code>%2</code></p>"
+                             "<p>Der Rechner arbeitet davon unberührt weiter.</p>")
+                  .arg(headline.toHtmlEscaped(), path.toHtmlEscaped()),
+              true);
+}
+
+void HelpWindow::showMessage(const QString& headline, const QString& detail, bool final) {
+  if (final) {
+    chm_.reset();
+    page_->setFile(nullptr);
+  }
   contents_->clear();
   index_->clear();
   start_.clear();
   tabs_->hide();
   setWindowTitle(QStringLiteral("Hilfe"));
-  page_->setHtml(messagePage(QStringLiteral("Die Hilfe kann nicht angezeigt werden"),
-                             QStringLiteral("<p>%1</p><p><code>%2</code></p>"
-                                            "<p>Der Rechner arbeitet davon unberührt weiter.</p>")
-                                 .arg(headline.toHtmlEscaped(), path.toHtmlEscaped())));
+  page_->setHtml(messagePage(headline, detail));
 }
 
 // The contents or the index list, as the file holds it; empty when it has none.

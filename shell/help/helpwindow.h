@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "shell/help/chmfile.h"
 #include "shell/help/search.h"
 #include "shell/help/sitemap.h"
 
@@ -23,8 +24,6 @@ class QAction;
 class QSplitter;
 
 namespace tivaro::shell {
-
-class ChmFile;
 
 // Pages are addressed as chm:/path inside the file, so relative links and
 // pictures resolve the way they do on disk.
@@ -81,7 +80,12 @@ class HelpWindow final : public QMainWindow {
   void buildShortcuts();
   void connectNavigation();
   void load(const QString& path, const QString& topic);
-  void showProblem(const QString& headline, const QString& path);
+  void setLoading(bool loading);
+  void opened(const QString& path, std::unique_ptr<ChmFile> chm, ChmFile::Status status);
+  void showStatus(ChmFile::Status status, const QString& path);
+  void showFailure(const QString& headline, const QString& path);
+  // `final`: the file is given up, not still being read.
+  void showMessage(const QString& headline, const QString& detail, bool final);
   Sitemap readList(const QString& file);
   void fillContents();
   void fillIndex();
@@ -114,6 +118,9 @@ class HelpWindow final : public QMainWindow {
   QAction* home_;
   std::optional<HelpSearch> search_;  // read on the first search
   bool placed_ = false;
+  bool loading_ = false;  // the reader is at work on path_
+  QString pendingTopic_;  // where to open path_ once read
+  quint64 loads_ = 0;     // a reader's result counts only if no other file was asked for since
 };
 
 }  // namespace tivaro::shell

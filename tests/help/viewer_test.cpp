@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +34,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QtEndian>
 #include <atomic>
 #include <thread>
 
@@ -75,6 +77,12 @@ QList<QWidget*> viewers() {
 QWidget* viewer() {
   const auto all = viewers();
   return all.size() == 1 ? all.front() : nullptr;
+}
+
+// Asks for help as the program does, then waits while the viewer reads the file.
+bool openHelp(const QString& chm, const QString& topic) {
+  showHelp(chm, topic);
+  return QTest::qWaitFor([] { return viewer() && !viewer()->property("loading").toBool(); }, 30000);
 }
 
 QTextBrowser* page() { return viewer() ? viewer()->findChild<QTextBrowser*>(QStringLiteral("page")) : nullptr; }
@@ -293,6 +301,27 @@ bool zeroBlockLength(QByteArray& chm) {
   return true;
 }
 
+// Points every entry of the directory's index chunk at that chunk itself, so
+// that a lookup through the index goes round for good.
+bool indexPointsAtItself(QByteArray& chm) {
+  const auto le = [&](qsizetype at) { return quint32(qFromLittleEndian<quint32>(chm.constData() + at)); };
+  const qsizetype dir = qsizetype(le(0x48));
+  if (chm.size() < dir + 0x54 || chm.mid(dir, 4) != "ITSP") return false;
+  const qsizetype headerLen = qsizetype(le(dir + 8)), chunkSize = qsizetype(le(dir + 0x10));
+  const auto root = qint32(le(dir + 0x1C));
+  const qsizetype begin = dir + headerLen + root * chunkSize;
+  if (root < 0 || root > 0x7F || chm.mid(begin, 4) != "PMGI") return false;
+  const qsizetype end = begin + chunkSize - qsizetype(le(begin + 4));
+  int entries = 0;
+  for (qsizetype at = begin + 8; at < end; ++entries) {
+    const auto nameLen = quint8(chm[at]);  // short names: one byte each
+    at += 1 + nameLen;
+    if (quint8(chm[at]) >= 0x80) return false;
+    chm[at++] = char(root);
+  }
+  return entries > 0;
+}
+
 // Notes every URL that anybody hands to the desktop to open.
 class OpenedUrls : public QObject {
   Q_OBJECT
@@ -328,7 +357,7 @@ class ViewerTest : public QObject {
     caller.show();
     caller.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&caller));
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QVERIFY(mapped("libchm"));
     QVERIFY(mapped("tivaro_helpviewer"));
   }
@@ -429,12 +458,12 @@ class ViewerTest : public QObject {
     QVERIFY(first);
     page()->setSource(QUrl(QStringLiteral("chm:/tastatur.html")));
     first->showMinimized();
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QCOMPARE(viewers().size(), 1);
     QCOMPARE(viewer(), first);
     QVERIFY(!first->isMinimized());
     QCOMPARE(pagePath(), QStringLiteral("/tastatur.html"));  // the reader keeps the place
-    showHelp(kHelpFile, QStringLiteral("rechnen.html"));
+    QVERIFY(openHelp(kHelpFile, QStringLiteral("rechnen.html")));
     QCOMPARE(viewer(), first);
     QCOMPARE(pagePath(), QStringLiteral("/rechnen.html"));
   }
@@ -449,7 +478,7 @@ class ViewerTest : public QObject {
   void linksOutOfTheFileAreNotOpened() {
     QFETCH(QString, href);
     OpenedUrls opened;
-    showHelp(kFixture, QString());
+    QVERIFY(openHelp(kFixture, QString()));
     QCOMPARE(viewers().size(), 1);
     QCOMPARE(pagePath(), QStringLiteral("/start.html"));
     const QString text = page()->toPlainText();
@@ -467,7 +496,7 @@ class ViewerTest : public QObject {
 
   // Each keyword of the index opens its page; typing filters, Enter opens the first match.
   void indexFindsAKeyword() {
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     auto* tabs = control<QTabWidget>("navigation");
     auto* filter = control<QLineEdit>("indexText");
     auto* list = control<QListWidget>("indexList");
@@ -493,7 +522,7 @@ class ViewerTest : public QObject {
 
   // The search finds the pages holding all words, the page about them first.
   void searchFindsThePagesWithTheWords() {
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QVERIFY(QTest::qWaitForWindowActive(viewer()));
     page()->setFocus();
     QTest::keyClick(page(), Qt::Key_F, Qt::ControlModifier);
@@ -531,7 +560,7 @@ class ViewerTest : public QObject {
     QFETCH(QKeySequence, keys);
     QFETCH(QString, effect);
     for (const char* where : {"page", "contents", "indexText"}) {
-      showHelp(kHelpFile, QStringLiteral("tastatur.html"));
+      QVERIFY(openHelp(kHelpFile, QStringLiteral("tastatur.html")));
       QPointer<QWidget> w = viewer();
       QVERIFY(w);
       QVERIFY(QTest::qWaitForWindowActive(w));
@@ -554,7 +583,7 @@ class ViewerTest : public QObject {
 
   // Whichever tab is open, Tab reaches its controls, the tab bar, the page and the tool buttons.
   void everyControlIsReachedWithTab() {
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QVERIFY(QTest::qWaitForWindowActive(viewer()));
     page()->setSource(QUrl(QStringLiteral("chm:/rechnen.html")));
     page()->backward();  // both history buttons enabled
@@ -587,7 +616,7 @@ class ViewerTest : public QObject {
     QTemporaryDir dir;
     const QString chm = compileDeepContents(dir, 20000);
     QVERIFY(!chm.isEmpty());
-    showHelp(chm, QString());
+    QVERIFY(openHelp(chm, QString()));
     QCOMPARE(viewers().size(), 1);
     QCOMPARE(pagePath(), QStringLiteral("/start.html"));
     QVERIFY(contents()->isVisible());
@@ -600,7 +629,7 @@ class ViewerTest : public QObject {
     QTreeWidgetItem* second = contents()->topLevelItem(0)->child(0);
     contents()->setCurrentItem(second);
     QCOMPARE(pagePath(), QStringLiteral("/ziel.html"));
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QCOMPARE(pagePath(), startPath());
   }
 
@@ -666,7 +695,7 @@ class ViewerTest : public QObject {
       copy.write(QByteArray(keep > 0 ? keep : 4096, 'x'));
     }
 
-    showHelp(path, QString());
+    QVERIFY(openHelp(path, QString()));
     QCOMPARE(viewers().size(), 1);
     const QString text = page()->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("Die Hilfe kann nicht angezeigt werden")), qPrintable(text));
@@ -674,7 +703,7 @@ class ViewerTest : public QObject {
     QVERIFY2(text.contains(path), qPrintable(text));
     QVERIFY(!contents()->isVisible());
 
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QCOMPARE(pagePath(), u'/' + projectOption(QStringLiteral("Default topic")));
     QVERIFY(contents()->isVisible());
   }
@@ -734,13 +763,51 @@ class ViewerTest : public QObject {
     QVERIFY(watch.watch(outside));
     const QString home = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QDir(outside_.path()).filePath(QStringLiteral("arbeit"))));
-    showHelp(pictureFile_, topic);
+    QVERIFY(openHelp(pictureFile_, topic));
     paintAllOfThePage(page());
     QDir::setCurrent(home);
     QCOMPARE(pagePath(), u'/' + topic);
     QVERIFY(page()->toPlainText().contains(QStringLiteral("Ende")));
     QCOMPARE(imageNames(page()->document()).size(), pictures);
     QCOMPARE(watch.opens(), 0);
+  }
+
+  // A file on which the reader goes round until its time limit: meanwhile the
+  // viewer says that it loads and the calculator takes keys; then the failure
+  // is named, and named again at once on the next call.
+  void aReaderThatHangsHoldsNothingUp() {
+    QTemporaryDir dir;
+    QList<std::pair<QString, QByteArray>> files;
+    for (int i = 1; i <= 320; ++i)  // a directory of several listing chunks and an index chunk
+      files.append({QStringLiteral("seite%1.html").arg(i, 3, 10, QLatin1Char('0')), "<p>Eine Seite.</p>"});
+    const QString chm = compileProject(dir.path(), files);
+    QVERIFY(!chm.isEmpty());
+    QFile compiled(chm);
+    QVERIFY(compiled.open(QIODevice::ReadOnly));
+    QByteArray bytes = compiled.readAll();
+    QVERIFY(indexPointsAtItself(bytes));
+    const QString path = dir.filePath(QStringLiteral("Tivaro.chm"));
+    QVERIFY(writeFile(path, bytes));
+
+    QLineEdit calculator;
+    calculator.show();
+    showHelp(path, QString());
+    QVERIFY(viewer() && viewer()->property("loading").toBool());
+    QVERIFY2(page()->toPlainText().contains(QStringLiteral("wird geladen")), qPrintable(page()->toPlainText()));
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2}) {
+      QCoreApplication::postEvent(&calculator, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QChar(key)));
+      QTRY_COMPARE(calculator.text().back(), QChar(key));
+      QVERIFY(viewer()->property("loading").toBool());  // still reading
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer()->property("loading").toBool(), 60000);
+    for (int call = 0; call < 2; ++call) {
+      if (call == 1) showHelp(path, QString());
+      QVERIFY(!viewer()->property("loading").toBool());
+      const QString text = page()->toPlainText();
+      QVERIFY2(text.contains(QStringLiteral("in 10 Sekunden nicht lesen")) && text.contains(path), qPrintable(text));
+    }
+    QVERIFY(openHelp(kHelpFile, QString()));
+    QCOMPARE(pagePath(), startPath());
   }
 
   // A help file of many pages: its directory spans many listing chunks, and
@@ -757,14 +824,14 @@ class ViewerTest : public QObject {
                         .toUtf8()});
     const QString chm = compileProject(dir.path(), files);
     QVERIFY(!chm.isEmpty());
-    showHelp(chm, QString());
+    QVERIFY(openHelp(chm, QString()));
     QCOMPARE(pagePath(), QStringLiteral("/seite001.html"));
     for (const auto& [name, html] : files) {
       page()->setSource(QUrl(QStringLiteral("chm:/") + name));
       const QString number = name.mid(5, 3).remove(QRegularExpression(QStringLiteral("^0+")));
       QCOMPARE(page()->toPlainText(), QStringLiteral("Dies ist Seite %1.").arg(number));
     }
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
   }
 
   // A file that crashes the reader (chmlib divides by zero) leaves no core
@@ -786,20 +853,20 @@ class ViewerTest : public QObject {
     const bool rootCore = QFileInfo::exists(QStringLiteral("/core"));
     const QString home = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    showHelp(path, QString());
+    QVERIFY(openHelp(path, QString()));
     QDir::setCurrent(home);
     ::setrlimit(RLIMIT_CORE, &core);
     QVERIFY(page()->toPlainText().contains(QStringLiteral("beschädigt")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Tivaro.chm")});
     QCOMPARE(QFileInfo::exists(QStringLiteral("/core")), rootCore);
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
   }
 
   // Screen readers get each page as a document named after it, with its text
   // as shown: no frame or paragraph markers of the text layout, a table cell a
   // line of its own. The contents tree is named and names the page shown.
   void pagesAndContentsAreReadable() {
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(contents());
     QVERIFY(tree);
     QCOMPARE(tree->text(QAccessible::Name), QStringLiteral("Inhalt"));
