@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImageReader>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -165,6 +167,22 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent), pictures_(new 
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
   });
+}
+
+// A title is shown as the text it is: as rich text, the tool tip's own label
+// would read its pictures from the disk, past loadResource.
+bool HelpBrowser::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTextBrowser::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  QString title = cursorForPosition(help->pos()).charFormat().toolTip();
+  if (title.isEmpty()) {
+    QToolTip::hideText();
+    return true;
+  }
+  constexpr qsizetype kLongestTitle = 1000;  // a tool tip, not a page
+  if (title.size() > kLongestTitle) title = title.left(kLongestTitle) + u'…';
+  QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(title, Qt::WhiteSpaceNormal), viewport());
+  return true;
 }
 
 void HelpBrowser::usePictureHandler() {

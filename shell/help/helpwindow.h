@@ -53,6 +53,7 @@ class HelpBrowser final : public QTextBrowser {
 
  protected:
   void doSetSource(const QUrl& url, QTextDocument::ResourceType type) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void usePictureHandler();

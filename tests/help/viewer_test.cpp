@@ -33,6 +33,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtEndian>
 #include <atomic>
@@ -265,6 +266,27 @@ bool clickLink(QTextBrowser* b, const QString& href) {
     }
   }
   return false;
+}
+
+// Rests the mouse on every text that has a title, as a user would, and waits
+// for its tool tip; the number of tool tips shown.
+int hoverOverTitles(QTextBrowser* b) {
+  int shown = 0;
+  for (QTextBlock block = b->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.charFormat().toolTip().isEmpty()) continue;
+      QTextCursor c(b->document());
+      c.setPosition(f.position() + f.length() / 2);
+      b->setTextCursor(c);
+      b->ensureCursorVisible();
+      QToolTip::hideText();
+      QTest::mouseMove(b->viewport(), b->cursorRect(c).center());
+      shown += QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000);
+      QToolTip::hideText();
+    }
+  }
+  return shown;
 }
 
 QStringList imageNames(const QTextDocument* doc) {
@@ -711,11 +733,13 @@ class ViewerTest : public QObject {
   // Every picture and style sheet of a page comes from the help file or is a
   // placeholder: no path a page names outside the file is opened, whatever
   // lies there, and a picture stored in the file that does not decode is not
-  // looked for on the disk either.
+  // looked for on the disk either. Neither do the tool tips of titles, shown
+  // when the mouse rests on them, nor pictures behind text.
   void pagesOpenNothingOutsideTheFile_data() {
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("outside");  // the file that must stay unopened
     QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("titles");  // tool tips to show
     QVERIFY(outside_.isValid());
     const QDir dir(outside_.path());
     QVERIFY(dir.mkdir(QStringLiteral("arbeit")));
@@ -728,6 +752,7 @@ class ViewerTest : public QObject {
       const char* name;
       QString body, outside;
       int pictures;
+      int titles = 0;
     } rows[] = {
         {"absolute path", "<img src=\"%1\">", dir.filePath(QStringLiteral("bild.png")), 1},
         {"file URL", "<img src=\"file://%1\">", dir.filePath(QStringLiteral("bild.png")), 1},
@@ -740,16 +765,23 @@ class ViewerTest : public QObject {
         {"style sheet", R"(<link rel="stylesheet" href="%1">)", dir.filePath(QStringLiteral("stil.css")), 0},
         {"2,000 pictures", QStringLiteral("<img src=\"%1\"> ").repeated(2000), dir.filePath(QStringLiteral("bild.png")),
          2000},
+        {"picture in a title", "<span title=\"<img src='%1'>\">Zeigen</span>", dir.filePath(QStringLiteral("bild.png")),
+         0, 1},
+        {"background of a paragraph", "<p style=\"background-image: url(%1)\">Hintergrund</p>",
+         dir.filePath(QStringLiteral("bild.png")), 0},
+        {"background of a table", "<table background=\"%1\"><tr><td>Zelle</td></tr></table>",
+         dir.filePath(QStringLiteral("bild.png")), 0},
+        {"imported style sheet", "<style>@import url(%1);</style>", dir.filePath(QStringLiteral("stil.css")), 0},
     };
     QList<std::pair<QString, QByteArray>> files;
     for (const auto& row : rows) {
       const QString topic = QStringLiteral("seite%1.html").arg(files.size());
       const QString body = row.body.contains(u"%1") ? row.body.arg(row.outside) : row.body;
-      const bool head = body.startsWith(u"<link");
+      const bool head = body.startsWith(u"<link") || body.startsWith(u"<style");
       files.append({topic, "<html><head><title>Bilder</title>" + (head ? body.toUtf8() : QByteArray()) +
                                "</head><body><p>Bilder:</p>" + (head ? QByteArray() : body.toUtf8()) +
                                "<p>Ende</p></body></html>"});
-      QTest::addRow("%s", row.name) << topic << row.outside << row.pictures;
+      QTest::addRow("%s", row.name) << topic << row.outside << row.pictures << row.titles;
     }
     files.append({QStringLiteral("kaputt.png"), "kein Bild, aber unter diesem Namen gespeichert"});
     pictureFile_ = compileProject(outside_.path(), files);
@@ -759,13 +791,16 @@ class ViewerTest : public QObject {
     QFETCH(QString, topic);
     QFETCH(QString, outside);
     QFETCH(int, pictures);
+    QFETCH(int, titles);
     OpenWatch watch;
     QVERIFY(watch.watch(outside));
     const QString home = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QDir(outside_.path()).filePath(QStringLiteral("arbeit"))));
     QVERIFY(openHelp(pictureFile_, topic));
     paintAllOfThePage(page());
+    const int hovered = hoverOverTitles(page());
     QDir::setCurrent(home);
+    QCOMPARE(hovered, titles);
     QCOMPARE(pagePath(), u'/' + topic);
     QVERIFY(page()->toPlainText().contains(QStringLiteral("Ende")));
     QCOMPARE(imageNames(page()->document()).size(), pictures);
