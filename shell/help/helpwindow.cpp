@@ -53,13 +53,10 @@ QString messagePage(const QString& headline, const QString& detail) {
 // A non-null empty value: Qt would otherwise try to read the name from disk.
 QVariant nothing() { return QVariant(QByteArray("")); }
 
-// A picture decoded from the file's bytes, or nothing.
-QVariant decodedPicture(const QByteArray& bytes) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  QImageReader reader(&buffer);
-  QImage image = reader.read();
-  return image.isNull() ? nothing() : QVariant(std::move(image));
+// The picture formats a page may show: those whose size the header gives, so
+// that it is known before anything is decoded.
+bool showableFormat(const QByteArray& format) {
+  return format == "png" || format == "jpeg" || format == "jpg" || format == "gif" || format == "bmp";
 }
 
 // What a page shows for a picture it cannot have: a small framed box.
@@ -185,15 +182,50 @@ bool HelpBrowser::viewportEvent(QEvent* event) {
   return true;
 }
 
+void HelpBrowser::setFile(const ChmFile* chm) {
+  chm_ = chm;
+  forgetPictures();
+}
+
+void HelpBrowser::forgetPictures() {
+  decoded_.clear();
+  pixelsLeft_ = kPagePixels;
+}
+
 void HelpBrowser::usePictureHandler() {
   document()->documentLayout()->registerHandler(QTextFormat::ImageObject, pictures_);
 }
 
 void HelpBrowser::doSetSource(const QUrl& url, QTextDocument::ResourceType type) {
   if (url.scheme() != kScheme) return;  // history and home never leave the file either
+  if (pathOf(url) != pathOf(source()) || source().scheme() != kScheme) forgetPictures();  // a new page
   loading_ = url;
   QTextBrowser::doSetSource(url, type);
   loading_.clear();
+}
+
+// Each picture object of the file is decoded once per page, whatever names
+// the page gives it, and only as long as the page's pixels last: a small file
+// can hold a picture that decodes to gigabytes. Beyond that, a placeholder.
+QVariant HelpBrowser::picture(const QString& path, const QByteArray& bytes) {
+  const QString key = path.toLower();
+  auto it = decoded_.constFind(key);
+  if (it == decoded_.constEnd()) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(int((pixelsLeft_ * 4) >> 20) + 1);  // also where a header tells less than the data
+    const QSize size = reader.size();
+    QImage image;
+    const auto pixels = [](QSize s) { return qint64(s.width()) * s.height(); };
+    if (showableFormat(reader.format()) && size.isValid() && pixels(size) <= pixelsLeft_) {
+      image = reader.read();
+      pixelsLeft_ -= qMax(pixels(size), pixels(image.size()));
+      if (pixelsLeft_ < 0) image = QImage();
+    }
+    it = decoded_.insert(key, image);
+  }
+  return it->isNull() ? nothing() : QVariant(*it);
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
@@ -208,7 +240,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
   if (object.result == ChmFile::Object::Result::Ok) {
     // Pages stay bytes so their <meta charset> decides; style sheets are text.
     if (type == QTextDocument::StyleSheetResource) return decodeHelpText(object.data);
-    if (type == QTextDocument::ImageResource) return decodedPicture(object.data);
+    if (type == QTextDocument::ImageResource) return picture(path, object.data);
     if (page && readPage(object.data).tooComplex)
       return messagePage(QStringLiteral("Seite nicht angezeigt"),
                          QStringLiteral("<p>Die Seite „%1“ ist zu groß oder zu tief verschachtelt, um sie "

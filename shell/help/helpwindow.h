@@ -4,6 +4,8 @@
 // over its pages beside the page, pages, pictures and style sheets read from
 // the compiled help file, and nothing ever fetched or opened from outside it.
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QTextBrowser>
 #include <QTextObjectInterface>
@@ -47,7 +49,7 @@ class HelpBrowser final : public QTextBrowser {
   Q_OBJECT
  public:
   explicit HelpBrowser(QWidget* parent = nullptr);
-  void setFile(const ChmFile* chm) { chm_ = chm; }
+  void setFile(const ChmFile* chm);
 
   QVariant loadResource(int type, const QUrl& name) override;
 
@@ -57,10 +59,18 @@ class HelpBrowser final : public QTextBrowser {
 
  private:
   void usePictureHandler();
+  QVariant picture(const QString& path, const QByteArray& bytes);
+  void forgetPictures();
+
+  // The pixels a page's pictures may decode to together: some screens full,
+  // 16 MB in memory.
+  static constexpr qint64 kPagePixels = 4'000'000;
 
   const ChmFile* chm_ = nullptr;
   PictureHandler* pictures_;
-  QUrl loading_;  // the page being loaded: its style sheet comes before source() changes
+  QUrl loading_;                    // the page being loaded: its style sheet comes before source() changes
+  QHash<QString, QImage> decoded_;  // the page's pictures by path; null: a placeholder
+  qint64 pixelsLeft_ = kPagePixels;
 };
 
 class HelpWindow final : public QMainWindow {

@@ -170,6 +170,49 @@ QByteArray pngOf(const QColor& colour) {
   return bytes;
 }
 
+QByteArray encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 0);
+  return bytes;
+}
+
+// A GIF of `width` x `height` pixels in 38 bytes: one frame without pixel
+// data, which the decoder fills whole.
+QByteArray emptyGif(quint16 width, quint16 height) {
+  QByteArray gif("GIF89a");
+  const auto word = [&](quint16 v) { gif += char(v & 0xFF), gif += char(v >> 8); };
+  word(width), word(height);
+  gif += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);  // two colours
+  gif += ',', word(0), word(0), word(width), word(height), gif += '\0';
+  gif += QByteArray("\x02\x01\x2c\x00\x3b", 5);  // the codes "clear" and "end", then the trailer
+  return gif;
+}
+
+// The most the process's resident memory grew beyond its size at start().
+class PeakMemory {
+ public:
+  bool start() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));  // "5" resets the peak
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return false;
+    clear.close();
+    base_ = field("VmRSS");
+    return base_ > 0;
+  }
+  qint64 grownMB() const { return (field("VmHWM") - base_) >> 10; }
+
+ private:
+  static qint64 field(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith(name)) return line.mid(line.indexOf(':') + 1).trimmed().split(' ').front().toLongLong();
+    return -1;
+  }
+  qint64 base_ = 0;
+};
+
 // Notes every open of the watched files (inotify sees opens of any kind of
 // file, devices included), and of a FIFO: a writer that keeps trying to
 // connect succeeds only while someone has it open for reading, and then lets
@@ -367,6 +410,8 @@ class ViewerTest : public QObject {
   QWidget caller;          // stands for the calculator that asks for help
   QTemporaryDir outside_;  // files outside the help file that pages name
   QString pictureFile_;    // the help file whose pages name them
+  QTemporaryDir bombs_;    // a help file of pictures that decode to much more
+  QString bombFile_;
 
  private slots:
   // Runs first: nothing of the viewer may be in the process before the first call.
@@ -843,6 +888,84 @@ class ViewerTest : public QObject {
     }
     QVERIFY(openHelp(kHelpFile, QString()));
     QCOMPARE(pagePath(), startPath());
+  }
+
+  // Pictures that decode to far more than their files hold: each picture
+  // object is decoded once, whatever name a page gives it, and the pictures of
+  // a page share a budget of pixels, beyond which it shows placeholders. The
+  // viewer's memory stays below a fixed figure for every shape.
+  void picturesStayWithinABudget_data() {
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("shown");  // "one decode", "placeholders" or "within the budget"
+    QVERIFY(bombs_.isValid());
+    QImage big(8000, 4000, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    QImage mid(1200, 1000, QImage::Format_RGB32);
+    mid.fill(Qt::darkGreen);
+    QList<std::pair<QString, QByteArray>> pictures{{QStringLiteral("mittel.png"), encoded(mid, "png")},
+                                                   {QStringLiteral("gross.png"), encoded(big, "png")},
+                                                   {QStringLiteral("gross.jpg"), encoded(big, "jpg")},
+                                                   {QStringLiteral("gross.gif"), emptyGif(8000, 4000)}};
+    QString many;
+    for (int i = 0; i < 12; ++i) {
+      QImage one(1000, 1000, QImage::Format_RGB32);
+      one.fill(QColor::fromHsv(i * 30, 200, 200));
+      pictures.append({QStringLiteral("bild%1.png").arg(i), encoded(one, "png")});
+      many += QStringLiteral("<img src=\"bild%1.png\"> ").arg(i);
+    }
+    QString names;
+    for (int i = 0; i < 60; ++i) names += QStringLiteral("<img src=\"mittel.png?%1\"> ").arg(i);
+    const struct {
+      const char* name;
+      QString body;
+      const char* shown;
+    } rows[] = {
+        {"one picture under 60 names", names, "one decode"},
+        {"PNG of 8000x4000", QStringLiteral("<img src=\"gross.png\">"), "placeholders"},
+        {"JPEG of 8000x4000", QStringLiteral("<img src=\"gross.jpg\">"), "placeholders"},
+        {"GIF of 8000x4000 in 38 bytes", QStringLiteral("<img src=\"gross.gif\">"), "placeholders"},
+        {"12 pictures of 1000x1000", many, "within the budget"},
+    };
+    QList<std::pair<QString, QByteArray>> files;
+    for (const auto& row : rows) {
+      const QString topic = QStringLiteral("seite%1.html").arg(files.size());
+      files.append({topic, "<html><body><p>Bilder:</p>" + row.body.toUtf8() + "<p>Ende</p></body></html>"});
+      QTest::addRow("%s", row.name) << topic << row.shown;
+    }
+    bombFile_ = compileProject(bombs_.path(), files + pictures);
+    QVERIFY(!bombFile_.isEmpty());
+  }
+  void picturesStayWithinABudget() {
+    QFETCH(QString, topic);
+    QFETCH(QString, shown);
+    constexpr qint64 kMemoryMB = 64, kPagePixels = 4'000'000;
+    QVERIFY(openHelp(kHelpFile, QString()));
+    PeakMemory memory;
+    QVERIFY(memory.start());
+    QVERIFY(openHelp(bombFile_, topic));
+    paintAllOfThePage(page());
+    QVERIFY(page()->toPlainText().contains(QStringLiteral("Ende")));
+    QVERIFY2(memory.grownMB() < kMemoryMB, qPrintable(QStringLiteral("%1 MB").arg(memory.grownMB())));
+    const QStringList names = imageNames(page()->document());
+    QVERIFY(!names.isEmpty());
+    QSet<qint64> decodes;
+    qint64 pixels = 0;
+    int decoded = 0;
+    for (const QString& name : names) {
+      const QVariant picture = page()->document()->resource(QTextDocument::ImageResource, QUrl(name));
+      if (picture.userType() != QMetaType::QImage) continue;
+      ++decoded;
+      decodes.insert(picture.value<QImage>().cacheKey());
+      pixels += qint64(picture.value<QImage>().width()) * picture.value<QImage>().height();
+    }
+    if (shown == u"one decode") {
+      QCOMPARE(decoded, names.size());
+      QCOMPARE(decodes.size(), 1);
+    } else if (shown == u"placeholders") {
+      QCOMPARE(decoded, 0);
+    } else {
+      QVERIFY2(decoded > 1 && decoded < names.size() && pixels <= kPagePixels, qPrintable(QString::number(decoded)));
+    }
   }
 
   // A help file of many pages: its directory spans many listing chunks, and
