@@ -238,15 +238,18 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
   const QString path = pathOf(url);
   const ChmFile::Object object = chm_->read(path);
   if (object.result == ChmFile::Object::Result::Ok) {
-    // Pages stay bytes so their <meta charset> decides; style sheets are text.
     if (type == QTextDocument::StyleSheetResource) return decodeHelpText(object.data);
     if (type == QTextDocument::ImageResource) return picture(path, object.data);
-    if (page && readPage(object.data).tooComplex)
+    if (!page) return object.data;
+    // The page goes to the text layout as the text that was checked, not as
+    // bytes it would decode by rules of its own.
+    QString text = decodePage(object.data);
+    if (object.data.size() > kMaxPageBytes || readPageText(text).tooComplex)
       return messagePage(QStringLiteral("Seite nicht angezeigt"),
                          QStringLiteral("<p>Die Seite „%1“ ist zu groß oder zu tief verschachtelt, um sie "
                                         "anzuzeigen.</p>")
                              .arg(path.toHtmlEscaped()));
-    return object.data;
+    return text;
   }
   if (page)
     return messagePage(

@@ -968,6 +968,31 @@ class ViewerTest : public QObject {
     }
   }
 
+  // Pages whose tables nest deeper than the text layout can lay out in time,
+  // hidden from a reader that does not read them as the layout does: they
+  // are not shown, and say why.
+  void deeplyNestedPagesAreNotLaidOut_data() {
+    QTest::addColumn<QByteArray>("html");
+    const QByteArray tables = QByteArray("<table><tr><td>").repeated(16) + "x";
+    QTest::addRow("'>' in a quoted value, then a comment") << "<p title=\"x><!--\">" + tables + "-->";
+    QTest::addRow("cells without rows") << "<table><tr><td>" + QByteArray("</tr><td>x").repeated(16);
+    const QString text = QString::fromLatin1(tables);
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QTest::addRow("UTF-16 with a byte order mark") << utf16;
+  }
+  void deeplyNestedPagesAreNotLaidOut() {
+    QFETCH(QByteArray, html);
+    QTemporaryDir dir;
+    const QString chm = compileProject(
+        dir.path(), {{QStringLiteral("start.html"), "<p>Start</p>"}, {QStringLiteral("tief.html"), html}});
+    QVERIFY(!chm.isEmpty());
+    QVERIFY(openHelp(chm, QStringLiteral("tief.html")));
+    const QString text = page()->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("zu tief verschachtelt")), qPrintable(text.left(200)));
+    QVERIFY(openHelp(kHelpFile, QString()));
+  }
+
   // A help file of many pages: its directory spans many listing chunks, and
   // every page and the start page are found.
   void everyPageOfALargeFileIsFound() {
