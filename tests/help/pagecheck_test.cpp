@@ -65,8 +65,8 @@ class PageCheckTest : public QObject {
     QTest::addRow("a closing tag for an element moved out of the way")
         << QStringLiteral("<table><tr><td><div><td><table><tr><td></div>").repeated(kMaxPageTableDepth);
     QTest::addRow("quoted '>' after a closing tag's name") << "</p title=\">\"><!--" + deep + "-->";
-    QTest::addRow("unterminated tag at the end") << QStringLiteral("<table><tr><td>").repeated(kMaxPageTableDepth) +
-                                                        "<table";
+    QTest::addRow("unterminated tag at the end")
+        << QStringLiteral("<table><tr><td>").repeated(kMaxPageTableDepth) + "<table";
   }
   void hostileMarkupIsSeenAsLaidOut() {
     QFETCH(QString, html);
@@ -97,12 +97,58 @@ class PageCheckTest : public QObject {
   // lets a page through, it has seen at least the tables Qt builds.
   void randomPagesAreSeenAsLaidOut() {
     const QStringList pieces{
-        "<table>", "</table>", "<tr>",    "</tr>",  "<td>",   "</td>",    "<th>",     "</th>",     "<p>",
-        "</p>",    "<li>",     "</li>",   "<ul>",   "<div>",  "</div>",   "<b>",      "</b>",      "<!--",
-        "-->",     "\"",       "'",       ">",      "<",      "/",        "<!x>",     " ",         "=",
-        "\\",     " title=\"", " t='",   "&#116;", "<caption>", "</caption>", "<thead>", "<tbody>", "</tbody>",
-        "<body>",  "<head>",   "</head>", "<qt>",   "<dl>",   "<dd>",     "<img/>",   "<br>",      "</ ",
-        "ta",      "ble",      "x",       "<pre>",  "<h1>",   "<center>", "<span title=\"<",
+        "<table>",
+        "</table>",
+        "<tr>",
+        "</tr>",
+        "<td>",
+        "</td>",
+        "<th>",
+        "</th>",
+        "<p>",
+        "</p>",
+        "<li>",
+        "</li>",
+        "<ul>",
+        "<div>",
+        "</div>",
+        "<b>",
+        "</b>",
+        "<!--",
+        "-->",
+        "\"",
+        "'",
+        ">",
+        "<",
+        "/",
+        "<!x>",
+        " ",
+        "=",
+        "\\",
+        " title=\"",
+        " t='",
+        "&#116;",
+        "<caption>",
+        "</caption>",
+        "<thead>",
+        "<tbody>",
+        "</tbody>",
+        "<body>",
+        "<head>",
+        "</head>",
+        "<qt>",
+        "<dl>",
+        "<dd>",
+        "<img/>",
+        "<br>",
+        "</ ",
+        "ta",
+        "ble",
+        "x",
+        "<pre>",
+        "<h1>",
+        "<center>",
+        "<span title=\"<",
         "<table style=\"-qt-table-type: frame\">",
     };
     const auto missesTables = [](const QStringList& page) {
