@@ -103,9 +103,6 @@ const QStringList& pieces() {
 
 }  // namespace
 
-// Qt keeps font and format caches to the end of the process.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;

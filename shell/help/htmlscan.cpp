@@ -31,7 +31,7 @@ QString wordEntity(QStringView s, qsizetype& i) {
   while (i < s.size() && i - start < 9 && !s[i].isSpace() && s[i] != u';') ++i;
   if (i < s.size() && s[i] == u';' && i > start) {
     const QString entity = s.mid(start - 1, i - start + 2).toString();
-    const QString decoded = decodeEntities(entity);
+    QString decoded = decodeEntities(entity);
     if (decoded != entity) {
       ++i;
       return decoded;
