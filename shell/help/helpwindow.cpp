@@ -470,8 +470,7 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   // calculator beside it, go on meanwhile.
   setLoading(true);
   showMessage(QStringLiteral("Die Hilfe wird geladen"),
-              QStringLiteral("<p>Die Hilfedatei wird gelesen:</p><p><code>%1</code></p>").arg(path.toHtmlEscaped()),
-              false);
+              QStringLiteral("<p>Die Hilfedatei wird gelesen:</p><p><code>%1</code></p>").arg(path.toHtmlEscaped()));
   auto result = std::make_shared<std::pair<std::unique_ptr<ChmFile>, ChmFile::Status>>();
   QThread* reader = QThread::create([path, result] { result->first = ChmFile::open(path, result->second); });
   connect(reader, &QThread::finished, reader, &QObject::deleteLater);
@@ -543,15 +542,13 @@ void HelpWindow::showFailure(const QString& headline, const QString& path) {
   showMessage(QStringLiteral("Die Hilfe kann nicht angezeigt werden"),
               QStringLiteral("<p>%1</p><p><code>%2</code></p>"
                              "<p>Der Rechner arbeitet davon unberührt weiter.</p>")
-                  .arg(headline.toHtmlEscaped(), path.toHtmlEscaped()),
-              true);
+                  .arg(headline.toHtmlEscaped(), path.toHtmlEscaped()));
 }
 
-void HelpWindow::showMessage(const QString& headline, const QString& detail, bool final) {
-  if (final) {
-    chm_.reset();
-    page_->setFile(nullptr);
-  }
+// In the place of the file: no pane, no file to search.
+void HelpWindow::showMessage(const QString& headline, const QString& detail) {
+  chm_.reset();
+  page_->setFile(nullptr);
   contents_->clear();
   index_->clear();
   start_.clear();

@@ -95,8 +95,7 @@ class HelpWindow final : public QMainWindow {
   void opened(const QString& path, std::unique_ptr<ChmFile> chm, ChmFile::Status status);
   void showStatus(ChmFile::Status status, const QString& path);
   void showFailure(const QString& headline, const QString& path);
-  // `final`: the file is given up, not still being read.
-  void showMessage(const QString& headline, const QString& detail, bool final);
+  void showMessage(const QString& headline, const QString& detail);
   Sitemap readList(const QString& file);
   void fillContents();
   void fillIndex();
