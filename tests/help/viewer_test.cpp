@@ -35,7 +35,6 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
-#include <QtEndian>
 #include <atomic>
 #include <thread>
 
@@ -369,7 +368,11 @@ bool zeroBlockLength(QByteArray& chm) {
 // Points every entry of the directory's index chunk at that chunk itself, so
 // that a lookup through the index goes round for good.
 bool indexPointsAtItself(QByteArray& chm) {
-  const auto le = [&](qsizetype at) { return quint32(qFromLittleEndian<quint32>(chm.constData() + at)); };
+  const auto le = [&](qsizetype at) {  // 0 past the end
+    quint32 v = 0;
+    for (qsizetype i = 3; i >= 0; --i) v = (v << 8) | quint8(at + i < chm.size() ? chm[at + i] : 0);
+    return v;
+  };
   const qsizetype dir = qsizetype(le(0x48));
   if (chm.size() < dir + 0x54 || chm.mid(dir, 4) != "ITSP") return false;
   const qsizetype headerLen = qsizetype(le(dir + 8)), chunkSize = qsizetype(le(dir + 0x10));
