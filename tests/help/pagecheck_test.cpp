@@ -150,6 +150,9 @@ class PageCheckTest : public QObject {
         "<center>",
         "<span title=\"<",
         "<table style=\"-qt-table-type: frame\">",
+        "<span style=\"display:block\">",
+        " style=\"display:inline\">",
+        "<p style=\"float:left\">",
     };
     const auto missesTables = [](const QStringList& page) {
       const QString html = page.join(QString());
