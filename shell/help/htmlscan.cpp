@@ -23,12 +23,12 @@ qsizetype skipTagSpace(QStringView s, qsizetype i) {
   return i;
 }
 
-// An entity inside a word, after its '&' at i - 1: up to a ';' within nine
-// characters and no blank; else the '&' stands for itself. Entities only
+// An entity inside a word, after its '&' at i - 1: a name or number and a
+// ';' within nine characters; else the '&' stands for itself. Entities only
 // ever hold letters, digits and '#', so they never move where a word ends.
 QString wordEntity(QStringView s, qsizetype& i) {
   const qsizetype start = i;
-  while (i < s.size() && i - start < 9 && !s[i].isSpace() && s[i] != u';') ++i;
+  while (i < s.size() && i - start < 9 && (isLetter(s[i]) || isDigit(s[i]) || (i == start && s[i] == u'#'))) ++i;
   if (i < s.size() && s[i] == u';' && i > start) {
     const QString entity = s.mid(start - 1, i - start + 2).toString();
     QString decoded = decodeEntities(entity);

@@ -17,6 +17,10 @@ bool isVoid(const QString& e) {
   return e == u"img" || e == u"hr" || e == u"br" || e == u"meta";  // closed at once
 }
 
+bool isHidden(const QString& e) {
+  return e == u"head" || e == u"link" || e == u"meta" || e == u"script" || e == u"style" || e == u"title";
+}
+
 bool isBlock(const QString& e) {
   static const QSet<QString> blocks = {
       QStringLiteral("blockquote"), QStringLiteral("body"), QStringLiteral("caption"), QStringLiteral("center"),
@@ -97,6 +101,7 @@ class ElementTree {
           inCell = open_[k] == u"td" || open_[k] == u"th";
         depth = (inCell ? outer.depth : std::max(outer.depth, outer.deepestInside)) + 1;
       }
+      depth = std::max(depth, stranded_ + 1);
       if (depth > kMaxPageTableDepth) return false;
       for (Table& t : tables_) t.deepestInside = std::max(t.deepestInside, depth);
       tables_.push_back({open_.size(), depth, 0});
@@ -106,9 +111,14 @@ class ElementTree {
     return true;
   }
 
+  // The text layout ends tables by how deep the next element stands, and
+  // passes over hidden ones (a script, the head): a table ended there, or in
+  // there, may stay open for it, and what comes next lands in its last cell.
   void closeDownTo(std::size_t size) {
+    const bool hidden = std::any_of(open_.begin(), open_.end(), [](const QString& e) { return isHidden(e); });
     open_.resize(std::min(open_.size(), size));
-    while (!tables_.empty() && tables_.back().at >= open_.size()) tables_.pop_back();
+    for (; !tables_.empty() && tables_.back().at >= open_.size(); tables_.pop_back())
+      if (hidden) stranded_ = std::max({stranded_, tables_.back().depth, tables_.back().deepestInside});
   }
 
   struct Table {
@@ -118,6 +128,7 @@ class ElementTree {
   std::vector<QString> open_;  // never more than kMaxPageDepth
   std::vector<Table> tables_;  // the open tables, innermost last
   int deepestTables_ = 0;
+  int stranded_ = 0;  // the deepest table ended where the layout may not end it
 };
 
 void appendCollapsed(QString& out, const QString& text) {

@@ -65,6 +65,10 @@ class PageCheckTest : public QObject {
     QTest::addRow("a closing tag for an element moved out of the way")
         << QStringLiteral("<table><tr><td><div><td><table><tr><td></div>").repeated(kMaxPageTableDepth);
     QTest::addRow("quoted '>' after a closing tag's name") << "</p title=\">\"><!--" + deep + "-->";
+    QTest::addRow("text that looks like an entity after a '&' in a tag name")
+        << "<table><tr><td>" + QStringLiteral("</tr><&<td>&#116;<td>").repeated(kMaxPageTableDepth + 1);
+    QTest::addRow("tables ended inside a script")
+        << "<script>" + QStringLiteral("<p><td></tr>").repeated(kMaxPageTableDepth + 1);
     QTest::addRow("unterminated tag at the end")
         << QStringLiteral("<table><tr><td>").repeated(kMaxPageTableDepth) + "<table";
   }

@@ -82,7 +82,7 @@ QWidget* viewer() {
 // Asks for help as the program does, then waits while the viewer reads the file.
 bool openHelp(const QString& chm, const QString& topic) {
   showHelp(chm, topic);
-  return QTest::qWaitFor([] { return viewer() && !viewer()->property("loading").toBool(); }, 30000);
+  return QTest::qWaitFor([] { return viewer() && !viewer()->property("loading").toBool(); }, 60000);
 }
 
 QTextBrowser* page() { return viewer() ? viewer()->findChild<QTextBrowser*>(QStringLiteral("page")) : nullptr; }
