@@ -36,10 +36,30 @@ class ChmFile {
   // reader is stopped after this long.
   static constexpr unsigned kReaderSeconds = 10;
 
+  // A file being read by its reader child.
+  class Reader {
+   public:
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader();  // one never finished is stopped
+
+   private:
+    friend class ChmFile;
+    Reader() = default;
+    int pid_ = -1, fd_ = -1;
+    qint64 most_ = 0;  // bytes the reader may hand over
+  };
+
   // Null with `status` set when the file cannot be used. TooLarge: the file,
   // one of its objects or all of them together exceed the limits above;
-  // TimedOut: the reader took longer than kReaderSeconds. Blocks until the
-  // reader is done: the viewer calls it on a thread of its own.
+  // TimedOut: the reader took longer than kReaderSeconds.
+  //
+  // startReading looks at the file's header and directory and starts the
+  // reader; call it on the program's own thread, which forks. finishReading
+  // waits for the reader, up to its time limit, and may run on any thread.
+  static std::unique_ptr<Reader> startReading(const QString& path, Status& status);
+  static std::unique_ptr<ChmFile> finishReading(Reader& reader, Status& status);
+  // Both in turn.
   static std::unique_ptr<ChmFile> open(const QString& path, Status& status);
 
   // `path` is an absolute path inside the file ("/seite.html"); lookups

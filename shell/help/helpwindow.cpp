@@ -466,28 +466,37 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   const QString key = fileKey(path);
   if (const auto known = failedFiles().constFind(key); known != failedFiles().constEnd())
     return showStatus(*known, path);
+  ChmFile::Status status = ChmFile::Status::Ok;
+  std::shared_ptr<ChmFile::Reader> child = ChmFile::startReading(path, status);
+  if (!child) return failed(key, path, status);
   // The reader child may take up to its time limit; the window, and the
   // calculator beside it, go on meanwhile.
   setLoading(true);
   showMessage(QStringLiteral("Die Hilfe wird geladen"),
               QStringLiteral("<p>Die Hilfedatei wird gelesen:</p><p><code>%1</code></p>").arg(path.toHtmlEscaped()));
   auto result = std::make_shared<std::pair<std::unique_ptr<ChmFile>, ChmFile::Status>>();
-  QThread* reader = QThread::create([path, result] { result->first = ChmFile::open(path, result->second); });
-  connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-  connect(reader, &QThread::finished, this, [this, ticket, key, path, result] {
+  QThread* waiter =
+      QThread::create([child, result] { result->first = ChmFile::finishReading(*child, result->second); });
+  connect(waiter, &QThread::finished, waiter, &QObject::deleteLater);
+  connect(waiter, &QThread::finished, this, [this, ticket, key, path, result] {
     if (ticket != loads_) return;  // another file was asked for meanwhile
     setLoading(false);
-    if (result->second != ChmFile::Status::Ok && result->second != ChmFile::Status::Missing &&
-        result->second != ChmFile::Status::Unreadable)
-      failedFiles().insert(key, result->second);
-    opened(path, std::move(result->first), result->second);
+    if (!result->first) return failed(key, path, result->second);
+    opened(path, std::move(result->first));
   });
-  reader->start();
-  if (!reader->isRunning() && !reader->isFinished()) {  // no thread to be had
-    delete reader;
+  waiter->start();
+  if (!waiter->isRunning() && !waiter->isFinished()) {  // no thread to be had: the child goes with the reader
+    delete waiter;
     setLoading(false);
     showStatus(ChmFile::Status::Unreadable, path);
   }
+}
+
+// What the reader failed on is not read again, unless it changes; a missing
+// or unreadable file may be there next time.
+void HelpWindow::failed(const QString& key, const QString& path, ChmFile::Status status) {
+  if (status != ChmFile::Status::Missing && status != ChmFile::Status::Unreadable) failedFiles().insert(key, status);
+  showStatus(status, path);
 }
 
 void HelpWindow::setLoading(bool loading) {
@@ -495,8 +504,7 @@ void HelpWindow::setLoading(bool loading) {
   setProperty("loading", loading);
 }
 
-void HelpWindow::opened(const QString& path, std::unique_ptr<ChmFile> chm, ChmFile::Status status) {
-  if (!chm) return showStatus(status, path);
+void HelpWindow::opened(const QString& path, std::unique_ptr<ChmFile> chm) {
   chm_ = std::move(chm);
   setWindowTitle(chm_->title().isEmpty() ? QFileInfo(path).completeBaseName() : chm_->title());
   page_->setFile(chm_.get());

@@ -92,7 +92,8 @@ class HelpWindow final : public QMainWindow {
   void connectNavigation();
   void load(const QString& path, const QString& topic);
   void setLoading(bool loading);
-  void opened(const QString& path, std::unique_ptr<ChmFile> chm, ChmFile::Status status);
+  void failed(const QString& key, const QString& path, ChmFile::Status status);
+  void opened(const QString& path, std::unique_ptr<ChmFile> chm);
   void showStatus(ChmFile::Status status, const QString& path);
   void showFailure(const QString& headline, const QString& path);
   void showMessage(const QString& headline, const QString& detail);

@@ -929,7 +929,7 @@ class ViewerTest : public QObject {
         {"GIF of 8000x4000 in 38 bytes", QStringLiteral("<img src=\"gross.gif\">"), "placeholders"},
         {"12 pictures of 1000x1000", many, "within the budget"},
     };
-    QList<std::pair<QString, QByteArray>> files;
+    QList<std::pair<QString, QByteArray>> files{{QStringLiteral("start.html"), "<p>Ohne Bilder</p>"}};
     for (const auto& row : rows) {
       const QString topic = QStringLiteral("seite%1.html").arg(files.size());
       files.append({topic, "<html><body><p>Bilder:</p>" + row.body.toUtf8() + "<p>Ende</p></body></html>"});
@@ -942,10 +942,10 @@ class ViewerTest : public QObject {
     QFETCH(QString, topic);
     QFETCH(QString, shown);
     constexpr qint64 kMemoryMB = 64, kPagePixels = 4'000'000;
-    QVERIFY(openHelp(kHelpFile, QString()));
+    QVERIFY(openHelp(bombFile_, QStringLiteral("start.html")));  // the file is read, no picture decoded yet
     PeakMemory memory;
     QVERIFY(memory.start());
-    QVERIFY(openHelp(bombFile_, topic));
+    page()->setSource(QUrl(QStringLiteral("chm:/") + topic));
     paintAllOfThePage(page());
     QVERIFY(page()->toPlainText().contains(QStringLiteral("Ende")));
     QVERIFY2(memory.grownMB() < kMemoryMB, qPrintable(QStringLiteral("%1 MB").arg(memory.grownMB())));
