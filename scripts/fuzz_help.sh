@@ -16,7 +16,7 @@ cmake -S "$root/fuzz/help" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTIVARO_WER
 cmake --build "$build" --parallel "$jobs"
 mkdir -p "$build/findings"
 
-for target in sitemap records page; do
+for target in sitemap records page pagelayout; do
   echo "== Fuzzing the ${target} reader for ${seconds} s"
   mkdir -p "$build/corpus-$target"
   # The work corpus grows from the seeds across runs. A page may be up to a

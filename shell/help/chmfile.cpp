@@ -27,8 +27,6 @@ namespace {
 constexpr std::uint64_t kMaxObjectSize = std::uint64_t{ChmFile::kMaxObjectBytes};
 constexpr std::uint64_t kMaxTotalSize = std::uint64_t{ChmFile::kMaxTotalBytes};
 static_assert(ChmFile::kMaxObjectBytes <= kMaxPageBytes, "a page the reader accepts can be shown");
-// A damaged compressed stream must not hold the calculator for long.
-constexpr unsigned kReaderSeconds = 10;
 
 // Exit codes of the reader.
 enum : int { kReadOk = 0, kReadDamaged = 2, kReadPipe = 3, kReadTooLarge = 4 };
@@ -143,34 +141,53 @@ int readAllObjects(const char* path, const QList<QByteArray>& names, std::uint64
   return kReadOk;
 }
 
-// Runs the reader in a child and collects what it wrote; empty with `status`
-// set when the file made it fail, crash or take too long, or holds too much.
-std::optional<QByteArray> readInChild(const QString& path, const QList<QByteArray>& names, std::uint64_t sectionLimit,
-                                      ChmFile::Status& status) {
+}  // namespace
+
+ChmFile::Reader::~Reader() {
+  if (fd_ >= 0) ::close(fd_);
+  if (pid_ > 0) {  // never finished: the child goes
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+namespace {
+
+// Starts the reader in a child; false with `status` set when there is none.
+// Forks on the calling thread, the one that runs the program: the child
+// starts from a state that thread left consistent.
+bool startChild(const QString& path, const QList<QByteArray>& names, std::uint64_t sectionLimit, int& pid, int& fd,
+                ChmFile::Status& status) {
   const QByteArray name = QFile::encodeName(path);
   status = ChmFile::Status::Damaged;
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-  const pid_t pid = ::fork();
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
     ::close(fds[1]);
-    return std::nullopt;
+    return false;
   }
   if (pid == 0) {
     confineReader(fds[1]);
-    ::alarm(kReaderSeconds);
+    ::alarm(ChmFile::kReaderSeconds);
     ::_exit(readAllObjects(name.constData(), names, sectionLimit, 3));
   }
   ::close(fds[1]);
-  // The objects within their limits, and their names and lengths; more can
-  // only come from a reader gone wrong.
-  const qint64 most = qint64(kMaxTotalSize) + names.size() * (12 + kMaxObjectName);
+  fd = fds[0];
+  return true;
+}
+
+// Collects what the reader wrote, at most `most` bytes; empty with `status`
+// set when the file made it fail, crash or take too long, or holds too much.
+std::optional<QByteArray> collectChild(int& pid, int& fd, qint64 most, ChmFile::Status& status) {
+  status = ChmFile::Status::Damaged;
   QByteArray data;
   bool tooLarge = false;
   char chunk[64 * 1024];
   for (;;) {
-    const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (data.size() + n > most) {
@@ -180,12 +197,15 @@ std::optional<QByteArray> readInChild(const QString& path, const QList<QByteArra
     }
     data.append(chunk, n);
   }
-  ::close(fds[0]);
+  ::close(fd);
+  fd = -1;
   int exit = 0;
   while (::waitpid(pid, &exit, 0) < 0 && errno == EINTR) {
   }
+  pid = -1;
   if (tooLarge || !WIFEXITED(exit) || WEXITSTATUS(exit) != kReadOk) {
     if (!tooLarge && WIFEXITED(exit) && WEXITSTATUS(exit) == kReadTooLarge) status = ChmFile::Status::TooLarge;
+    if (!tooLarge && WIFSIGNALED(exit) && WTERMSIG(exit) == SIGALRM) status = ChmFile::Status::TimedOut;
     return std::nullopt;
   }
   status = ChmFile::Status::Ok;
@@ -212,7 +232,7 @@ std::optional<QHash<QString, QByteArray>> parseObjects(const QByteArray& data) {
 
 }  // namespace
 
-std::unique_ptr<ChmFile> ChmFile::open(const QString& given, Status& status) {
+std::unique_ptr<ChmFile::Reader> ChmFile::startReading(const QString& given, Status& status) {
   const QFileInfo info(given);
   const QString path = info.absoluteFilePath();  // the reader works from the root folder
   if (!info.exists()) {
@@ -240,7 +260,17 @@ std::unique_ptr<ChmFile> ChmFile::open(const QString& given, Status& status) {
   for (const QByteArray& n : *names)
     if (wanted(n)) kept.append(n);
 
-  const auto data = readInChild(path, kept, std::uint64_t(size - dataOffset), status);
+  std::unique_ptr<Reader> reader(new Reader);
+  // The objects within their limits, and their names and lengths; more can
+  // only come from a reader gone wrong.
+  reader->most_ = kMaxTotalBytes + kept.size() * (12 + kMaxObjectName);
+  if (!startChild(path, kept, std::uint64_t(size - dataOffset), reader->pid_, reader->fd_, status)) return nullptr;
+  status = Status::Ok;
+  return reader;
+}
+
+std::unique_ptr<ChmFile> ChmFile::finishReading(Reader& reader, Status& status) {
+  const auto data = collectChild(reader.pid_, reader.fd_, reader.most_, status);
   if (!data) return nullptr;
   status = Status::Damaged;
   auto objects = parseObjects(*data);
@@ -254,6 +284,11 @@ std::unique_ptr<ChmFile> ChmFile::open(const QString& given, Status& status) {
         parseWindowsRecord(chm->read(QStringLiteral("/#WINDOWS")).data, chm->read(QStringLiteral("/#STRINGS")).data));
   status = Status::Ok;
   return chm;
+}
+
+std::unique_ptr<ChmFile> ChmFile::open(const QString& path, Status& status) {
+  const auto reader = startReading(path, status);
+  return reader ? finishReading(*reader, status) : nullptr;
 }
 
 ChmFile::Object ChmFile::read(const QString& path) const {

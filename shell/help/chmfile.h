@@ -17,7 +17,7 @@ namespace tivaro::shell {
 
 class ChmFile {
  public:
-  enum class Status { Ok, Missing, Unreadable, Damaged, TooLarge };
+  enum class Status { Ok, Missing, Unreadable, Damaged, TooLarge, TimedOut };
 
   struct Object {
     enum class Result { Ok, NotFound };
@@ -32,9 +32,34 @@ class ChmFile {
   static constexpr qint64 kMaxObjectBytes = 4 << 20;
   static constexpr qint64 kMaxTotalBytes = 8 << 20;
   static constexpr qint64 kMaxFileBytes = 16 << 20;
+  // A damaged compressed stream can keep chmlib going round for good; the
+  // reader is stopped after this long.
+  static constexpr unsigned kReaderSeconds = 10;
+
+  // A file being read by its reader child.
+  class Reader {
+   public:
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader();  // one never finished is stopped
+
+   private:
+    friend class ChmFile;
+    Reader() = default;
+    int pid_ = -1, fd_ = -1;
+    qint64 most_ = 0;  // bytes the reader may hand over
+  };
 
   // Null with `status` set when the file cannot be used. TooLarge: the file,
-  // one of its objects or all of them together exceed the limits above.
+  // one of its objects or all of them together exceed the limits above;
+  // TimedOut: the reader took longer than kReaderSeconds.
+  //
+  // startReading looks at the file's header and directory and starts the
+  // reader; call it on the program's own thread, which forks. finishReading
+  // waits for the reader, up to its time limit, and may run on any thread.
+  static std::unique_ptr<Reader> startReading(const QString& path, Status& status);
+  static std::unique_ptr<ChmFile> finishReading(Reader& reader, Status& status);
+  // Both in turn.
   static std::unique_ptr<ChmFile> open(const QString& path, Status& status);
 
   // `path` is an absolute path inside the file ("/seite.html"); lookups

@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImageReader>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -17,12 +20,15 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "shell/help/chmfile.h"
@@ -47,13 +53,10 @@ QString messagePage(const QString& headline, const QString& detail) {
 // A non-null empty value: Qt would otherwise try to read the name from disk.
 QVariant nothing() { return QVariant(QByteArray("")); }
 
-// A picture decoded from the file's bytes, or nothing.
-QVariant decodedPicture(const QByteArray& bytes) {
-  QBuffer buffer;
-  buffer.setData(bytes);
-  QImageReader reader(&buffer);
-  QImage image = reader.read();
-  return image.isNull() ? nothing() : QVariant(std::move(image));
+// The picture formats a page may show: those whose size the header gives, so
+// that it is known before anything is decoded.
+bool showableFormat(const QByteArray& format) {
+  return format == "png" || format == "jpeg" || format == "jpg" || format == "gif" || format == "bmp";
 }
 
 // What a page shows for a picture it cannot have: a small framed box.
@@ -97,6 +100,18 @@ void addKeywords(QListWidget* list, const QList<SitemapEntry>& top) {
     auto* item = new QListWidgetItem(QString(qsizetype{level} * 4, u' ') + entryTitle(e), list);
     if (!e.local.isEmpty()) item->setData(kTopicRole, topicPath(e.local));
   });
+}
+
+// Files the reader failed on, for the rest of the session, by path, size and
+// time of change: a changed file is read again.
+QHash<QString, ChmFile::Status>& failedFiles() {
+  static QHash<QString, ChmFile::Status> failed;
+  return failed;
+}
+
+QString fileKey(const QString& path) {
+  const QFileInfo info(path);
+  return QStringLiteral("%1\n%2\n%3").arg(path).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
 }
 
 constexpr const char* kTruncated =
@@ -154,15 +169,66 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent), pictures_(new 
   });
 }
 
+// A title is shown as the text it is: as rich text, the tool tip's own label
+// would read its pictures from the disk, past loadResource.
+bool HelpBrowser::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTextBrowser::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  QString title = cursorForPosition(help->pos()).charFormat().toolTip();
+  if (title.isEmpty()) {
+    QToolTip::hideText();
+    return true;
+  }
+  constexpr qsizetype kLongestTitle = 1000;  // a tool tip, not a page
+  if (title.size() > kLongestTitle) title = title.left(kLongestTitle) + u'…';
+  QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(title, Qt::WhiteSpaceNormal), viewport());
+  return true;
+}
+
+void HelpBrowser::setFile(const ChmFile* chm) {
+  chm_ = chm;
+  forgetPictures();
+}
+
+void HelpBrowser::forgetPictures() {
+  decoded_.clear();
+  pixelsLeft_ = kPagePixels;
+}
+
 void HelpBrowser::usePictureHandler() {
   document()->documentLayout()->registerHandler(QTextFormat::ImageObject, pictures_);
 }
 
 void HelpBrowser::doSetSource(const QUrl& url, QTextDocument::ResourceType type) {
   if (url.scheme() != kScheme) return;  // history and home never leave the file either
+  if (pathOf(url) != pathOf(source()) || source().scheme() != kScheme) forgetPictures();  // a new page
   loading_ = url;
   QTextBrowser::doSetSource(url, type);
   loading_.clear();
+}
+
+// Each picture object of the file is decoded once per page, whatever names
+// the page gives it, and only as long as the page's pixels last: a small file
+// can hold a picture that decodes to gigabytes. Beyond that, a placeholder.
+QVariant HelpBrowser::picture(const QString& path, const QByteArray& bytes) {
+  const QString key = path.toLower();
+  auto it = decoded_.constFind(key);
+  if (it == decoded_.constEnd()) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(int((pixelsLeft_ * 4) >> 20) + 1);  // also where a header tells less than the data
+    const QSize size = reader.size();
+    QImage image;
+    const auto pixels = [](QSize s) { return qint64(s.width()) * s.height(); };
+    if (showableFormat(reader.format()) && size.isValid() && pixels(size) <= pixelsLeft_) {
+      image = reader.read();
+      pixelsLeft_ -= qMax(pixels(size), pixels(image.size()));
+      if (pixelsLeft_ < 0) image = QImage();
+    }
+    it = decoded_.insert(key, image);
+  }
+  return it->isNull() ? nothing() : QVariant(*it);
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
@@ -175,15 +241,18 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
   const QString path = pathOf(url);
   const ChmFile::Object object = chm_->read(path);
   if (object.result == ChmFile::Object::Result::Ok) {
-    // Pages stay bytes so their <meta charset> decides; style sheets are text.
     if (type == QTextDocument::StyleSheetResource) return decodeHelpText(object.data);
-    if (type == QTextDocument::ImageResource) return decodedPicture(object.data);
-    if (page && readPage(object.data).tooComplex)
+    if (type == QTextDocument::ImageResource) return picture(path, object.data);
+    if (!page) return object.data;
+    // The page goes to the text layout as the text that was checked, not as
+    // bytes it would decode by rules of its own.
+    QString text = decodePage(object.data);
+    if (object.data.size() > kMaxPageBytes || readPageText(text).tooComplex)
       return messagePage(QStringLiteral("Seite nicht angezeigt"),
                          QStringLiteral("<p>Die Seite „%1“ ist zu groß oder zu tief verschachtelt, um sie "
                                         "anzuzeigen.</p>")
                              .arg(path.toHtmlEscaped()));
-    return object.data;
+    return text;
   }
   if (page)
     return messagePage(
@@ -194,6 +263,25 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 
 // ---- the window ---------------------------------------------------------------
 
+// Index and search: a line to type in above a list; Enter opens.
+QWidget* HelpWindow::listTab(const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint,
+                             const QString& listName) {
+  auto* tab = new QWidget;
+  auto* box = new QVBoxLayout(tab);
+  box->setContentsMargins(2, 2, 2, 2);
+  edit = new QLineEdit;
+  edit->setObjectName(name + QStringLiteral("Text"));
+  edit->setPlaceholderText(hint);
+  edit->setAccessibleName(hint);
+  edit->setClearButtonEnabled(true);
+  list = new QListWidget;
+  list->setObjectName(name + QStringLiteral("List"));
+  list->setAccessibleName(listName);
+  box->addWidget(edit);
+  box->addWidget(list);
+  return tab;
+}
+
 HelpWindow::HelpWindow() {
   setObjectName(QStringLiteral("helpviewer"));
   setWindowIcon(clockIcon());
@@ -202,6 +290,27 @@ HelpWindow::HelpWindow() {
   setAttribute(Qt::WA_DeleteOnClose);
   setAttribute(Qt::WA_QuitOnClose, false);
 
+  buildNavigation();
+  page_ = new HelpBrowser;
+  splitter_ = new QSplitter(Qt::Horizontal);
+  splitter_->setObjectName(QStringLiteral("splitter"));
+  splitter_->addWidget(tabs_);
+  splitter_->addWidget(page_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({230, 630});
+  splitter_->setChildrenCollapsible(false);
+  setCentralWidget(splitter_);
+  buildToolBar();
+  buildShortcuts();
+  connectNavigation();
+
+  statusBar()->setObjectName(QStringLiteral("status"));
+  resize(860, 600);
+}
+
+// The pane beside the page: contents, index and search.
+void HelpWindow::buildNavigation() {
   contents_ = new QTreeWidget;
   contents_->setObjectName(QStringLiteral("contents"));
   contents_->setHeaderHidden(true);
@@ -209,24 +318,6 @@ HelpWindow::HelpWindow() {
   contents_->header()->setStretchLastSection(true);
   contents_->setAccessibleName(QStringLiteral("Inhalt"));
 
-  // Index and search: a line to type in above a list; Enter opens.
-  const auto listTab = [](const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint,
-                          const QString& listName) {
-    auto* tab = new QWidget;
-    auto* box = new QVBoxLayout(tab);
-    box->setContentsMargins(2, 2, 2, 2);
-    edit = new QLineEdit;
-    edit->setObjectName(name + QStringLiteral("Text"));
-    edit->setPlaceholderText(hint);
-    edit->setAccessibleName(hint);
-    edit->setClearButtonEnabled(true);
-    list = new QListWidget;
-    list->setObjectName(name + QStringLiteral("List"));
-    list->setAccessibleName(listName);
-    box->addWidget(edit);
-    box->addWidget(list);
-    return tab;
-  };
   tabs_ = new QTabWidget;
   tabs_->setObjectName(QStringLiteral("navigation"));
   // The tabs show whole, never behind scroll arrows: the pane is as wide as they need.
@@ -239,18 +330,9 @@ HelpWindow::HelpWindow() {
   tabs_->addTab(listTab(QStringLiteral("search"), searchText_, searchResults_, QStringLiteral("Suchbegriffe"),
                         QStringLiteral("Gefundene Seiten")),
                 QStringLiteral("&Suchen"));
-  page_ = new HelpBrowser;
+}
 
-  splitter_ = new QSplitter(Qt::Horizontal);
-  splitter_->setObjectName(QStringLiteral("splitter"));
-  splitter_->addWidget(tabs_);
-  splitter_->addWidget(page_);
-  splitter_->setStretchFactor(0, 0);
-  splitter_->setStretchFactor(1, 1);
-  splitter_->setSizes({230, 630});
-  splitter_->setChildrenCollapsible(false);
-  setCentralWidget(splitter_);
-
+void HelpWindow::buildToolBar() {
   QToolBar* bar = addToolBar(QStringLiteral("Navigation"));
   bar->setObjectName(QStringLiteral("toolbar"));
   bar->setMovable(false);
@@ -274,7 +356,9 @@ HelpWindow::HelpWindow() {
     if (QWidget* button = bar->widgetForAction(a)) button->setFocusPolicy(Qt::TabFocus);
   connect(page_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
   connect(page_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
+}
 
+void HelpWindow::buildShortcuts() {
   auto* close = new QAction(QStringLiteral("Schließen"), this);
   close->setObjectName(QStringLiteral("close"));
   close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
@@ -284,7 +368,9 @@ HelpWindow::HelpWindow() {
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
   connect(find, &QAction::triggered, this, &HelpWindow::focusSearch);
   addActions({close, find});
+}
 
+void HelpWindow::connectNavigation() {
   connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
   connect(page_, &QTextBrowser::sourceChanged, this, &HelpWindow::selectContentsFor);
   connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -298,16 +384,15 @@ HelpWindow::HelpWindow() {
   connect(searchText_, &QLineEdit::textChanged, this, &HelpWindow::search);
   connect(searchText_, &QLineEdit::returnPressed, this, &HelpWindow::openSearchResult);
   connect(searchResults_, &QListWidget::itemActivated, this, &HelpWindow::openSearchResult);
-
-  statusBar()->setObjectName(QStringLiteral("status"));
-  resize(860, 600);
 }
 
 HelpWindow::~HelpWindow() { page_->setFile(nullptr); }
 
 void HelpWindow::showFile(const QString& chmPath, const QString& topic) {
   const QString path = QFileInfo(chmPath).absoluteFilePath();
-  if (!chm_ || path != path_)
+  if (loading_ && path == path_) {
+    if (!topic.isEmpty()) pendingTopic_ = topic;
+  } else if (!chm_ || path != path_)
     load(path, topic);
   else if (!topic.isEmpty())
     page_->setSource(topicUrl(topic));
@@ -378,27 +463,52 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   start_.clear();
   page_->clearHistory();
   statusBar()->clearMessage();
+  pendingTopic_ = topic;
+  const quint64 ticket = ++loads_;
 
+  const QString key = fileKey(path);
+  if (const auto known = failedFiles().constFind(key); known != failedFiles().constEnd())
+    return showStatus(*known, path);
   ChmFile::Status status = ChmFile::Status::Ok;
-  chm_ = ChmFile::open(path, status);
-  switch (status) {
-    case ChmFile::Status::Ok:
-      break;
-    case ChmFile::Status::Missing:
-      return showProblem(QStringLiteral("Die Hilfedatei wurde nicht gefunden:"), path);
-    case ChmFile::Status::Unreadable:
-      return showProblem(QStringLiteral("Die Hilfedatei kann nicht gelesen werden:"), path);
-    case ChmFile::Status::Damaged:
-      return showProblem(QStringLiteral("Die Hilfedatei ist beschädigt oder keine gültige Hilfedatei:"), path);
-    case ChmFile::Status::TooLarge:
-      return showProblem(QStringLiteral("Die Hilfedatei ist zu groß, um sie anzuzeigen (mehr als %1 MB, ausgepackt "
-                                        "mehr als %2 MB oder eine Seite darin mehr als %3 MB):")
-                             .arg(ChmFile::kMaxFileBytes >> 20)
-                             .arg(ChmFile::kMaxTotalBytes >> 20)
-                             .arg(ChmFile::kMaxObjectBytes >> 20),
-                         path);
+  std::shared_ptr<ChmFile::Reader> child = ChmFile::startReading(path, status);
+  if (!child) return failed(key, path, status);
+  // The reader child may take up to its time limit; the window, and the
+  // calculator beside it, go on meanwhile.
+  setLoading(true);
+  showMessage(QStringLiteral("Die Hilfe wird geladen"),
+              QStringLiteral("<p>Die Hilfedatei wird gelesen:</p><p><code>%1</code></p>").arg(path.toHtmlEscaped()));
+  auto result = std::make_shared<std::pair<std::unique_ptr<ChmFile>, ChmFile::Status>>();
+  QThread* waiter =
+      QThread::create([child, result] { result->first = ChmFile::finishReading(*child, result->second); });
+  connect(waiter, &QThread::finished, waiter, &QObject::deleteLater);
+  connect(waiter, &QThread::finished, this, [this, ticket, key, path, result] {
+    if (ticket != loads_) return;  // another file was asked for meanwhile
+    setLoading(false);
+    if (!result->first) return failed(key, path, result->second);
+    opened(path, std::move(result->first));
+  });
+  waiter->start();
+  if (!waiter->isRunning() && !waiter->isFinished()) {  // no thread to be had: the child goes with the reader
+    delete waiter;
+    setLoading(false);
+    showStatus(ChmFile::Status::Unreadable, path);
   }
+}
 
+// What the reader failed on is not read again, unless it changes; a missing
+// or unreadable file may be there next time.
+void HelpWindow::failed(const QString& key, const QString& path, ChmFile::Status status) {
+  if (status != ChmFile::Status::Missing && status != ChmFile::Status::Unreadable) failedFiles().insert(key, status);
+  showStatus(status, path);
+}
+
+void HelpWindow::setLoading(bool loading) {
+  loading_ = loading;
+  setProperty("loading", loading);
+}
+
+void HelpWindow::opened(const QString& path, std::unique_ptr<ChmFile> chm) {
+  chm_ = std::move(chm);
   setWindowTitle(chm_->title().isEmpty() ? QFileInfo(path).completeBaseName() : chm_->title());
   page_->setFile(chm_.get());
   tabs_->show();
@@ -406,13 +516,48 @@ void HelpWindow::load(const QString& path, const QString& topic) {
   fillIndex();
   if (placed_) fitNavigation();
   start_ = startTopic();
-  const QString first = topic.isEmpty() ? start_ : topic;
-  if (first.isEmpty()) return showProblem(QStringLiteral("Die Hilfedatei enthält keine Startseite:"), path);
+  const QString first = pendingTopic_.isEmpty() ? start_ : pendingTopic_;
+  pendingTopic_.clear();
+  if (first.isEmpty()) return showFailure(QStringLiteral("Die Hilfedatei enthält keine Startseite:"), path);
   page_->setSource(topicUrl(first));
   page_->clearHistory();
 }
 
-void HelpWindow::showProblem(const QString& headline, const QString& path) {
+void HelpWindow::showStatus(ChmFile::Status status, const QString& path) {
+  switch (status) {
+    case ChmFile::Status::Ok:
+      return;
+    case ChmFile::Status::Missing:
+      return showFailure(QStringLiteral("Die Hilfedatei wurde nicht gefunden:"), path);
+    case ChmFile::Status::Unreadable:
+      return showFailure(QStringLiteral("Die Hilfedatei kann nicht gelesen werden:"), path);
+    case ChmFile::Status::Damaged:
+      return showFailure(QStringLiteral("Die Hilfedatei ist beschädigt oder keine gültige Hilfedatei:"), path);
+    case ChmFile::Status::TooLarge:
+      return showFailure(QStringLiteral("Die Hilfedatei ist zu groß, um sie anzuzeigen (mehr als %1 MB, ausgepackt "
+                                        "mehr als %2 MB oder eine Seite darin mehr als %3 MB):")
+                             .arg(ChmFile::kMaxFileBytes >> 20)
+                             .arg(ChmFile::kMaxTotalBytes >> 20)
+                             .arg(ChmFile::kMaxObjectBytes >> 20),
+                         path);
+    case ChmFile::Status::TimedOut:
+      return showFailure(QStringLiteral("Die Hilfedatei ließ sich in %1 Sekunden nicht lesen und ist vermutlich "
+                                        "beschädigt:")
+                             .arg(ChmFile::kReaderSeconds),
+                         path);
+  }
+}
+
+// The calculator never waited for the reader, so it did go on.
+void HelpWindow::showFailure(const QString& headline, const QString& path) {
+  showMessage(QStringLiteral("Die Hilfe kann nicht angezeigt werden"),
+              QStringLiteral("<p>%1</p><p><code>%2</code></p>"
+                             "<p>Der Rechner arbeitet davon unberührt weiter.</p>")
+                  .arg(headline.toHtmlEscaped(), path.toHtmlEscaped()));
+}
+
+// In the place of the file: no pane, no file to search.
+void HelpWindow::showMessage(const QString& headline, const QString& detail) {
   chm_.reset();
   page_->setFile(nullptr);
   contents_->clear();
@@ -420,10 +565,7 @@ void HelpWindow::showProblem(const QString& headline, const QString& path) {
   start_.clear();
   tabs_->hide();
   setWindowTitle(QStringLiteral("Hilfe"));
-  page_->setHtml(messagePage(QStringLiteral("Die Hilfe kann nicht angezeigt werden"),
-                             QStringLiteral("<p>%1</p><p><code>%2</code></p>"
-                                            "<p>Der Rechner arbeitet davon unberührt weiter.</p>")
-                                 .arg(headline.toHtmlEscaped(), path.toHtmlEscaped())));
+  page_->setHtml(messagePage(headline, detail));
 }
 
 // The contents or the index list, as the file holds it; empty when it has none.

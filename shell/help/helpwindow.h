@@ -4,6 +4,8 @@
 // over its pages beside the page, pages, pictures and style sheets read from
 // the compiled help file, and nothing ever fetched or opened from outside it.
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QTextBrowser>
 #include <QTextObjectInterface>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "shell/help/chmfile.h"
 #include "shell/help/search.h"
 #include "shell/help/sitemap.h"
 
@@ -23,8 +26,6 @@ class QAction;
 class QSplitter;
 
 namespace tivaro::shell {
-
-class ChmFile;
 
 // Pages are addressed as chm:/path inside the file, so relative links and
 // pictures resolve the way they do on disk.
@@ -48,19 +49,28 @@ class HelpBrowser final : public QTextBrowser {
   Q_OBJECT
  public:
   explicit HelpBrowser(QWidget* parent = nullptr);
-  void setFile(const ChmFile* chm) { chm_ = chm; }
+  void setFile(const ChmFile* chm);
 
   QVariant loadResource(int type, const QUrl& name) override;
 
  protected:
   void doSetSource(const QUrl& url, QTextDocument::ResourceType type) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void usePictureHandler();
+  QVariant picture(const QString& path, const QByteArray& bytes);
+  void forgetPictures();
+
+  // The pixels a page's pictures may decode to together: some screens full,
+  // 16 MB in memory.
+  static constexpr qint64 kPagePixels = 4'000'000;
 
   const ChmFile* chm_ = nullptr;
   PictureHandler* pictures_;
-  QUrl loading_;  // the page being loaded: its style sheet comes before source() changes
+  QUrl loading_;                    // the page being loaded: its style sheet comes before source() changes
+  QHash<QString, QImage> decoded_;  // the page's pictures by path; null: a placeholder
+  qint64 pixelsLeft_ = kPagePixels;
 };
 
 class HelpWindow final : public QMainWindow {
@@ -74,8 +84,19 @@ class HelpWindow final : public QMainWindow {
   void showFile(const QString& chmPath, const QString& topic);
 
  private:
+  static QWidget* listTab(const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint,
+                          const QString& listName);
+  void buildNavigation();
+  void buildToolBar();
+  void buildShortcuts();
+  void connectNavigation();
   void load(const QString& path, const QString& topic);
-  void showProblem(const QString& headline, const QString& path);
+  void setLoading(bool loading);
+  void failed(const QString& key, const QString& path, ChmFile::Status status);
+  void opened(const QString& path, std::unique_ptr<ChmFile> chm);
+  void showStatus(ChmFile::Status status, const QString& path);
+  void showFailure(const QString& headline, const QString& path);
+  void showMessage(const QString& headline, const QString& detail);
   Sitemap readList(const QString& file);
   void fillContents();
   void fillIndex();
@@ -108,6 +129,9 @@ class HelpWindow final : public QMainWindow {
   QAction* home_;
   std::optional<HelpSearch> search_;  // read on the first search
   bool placed_ = false;
+  bool loading_ = false;  // the reader is at work on path_
+  QString pendingTopic_;  // where to open path_ once read
+  quint64 loads_ = 0;     // a reader's result counts only if no other file was asked for since
 };
 
 }  // namespace tivaro::shell

@@ -15,7 +15,116 @@ qsizetype skipSpace(QStringView s, qsizetype i) {
   return i;
 }
 
+// Blanks between the parts of a tag, as the text layout reads them.
+bool isTagSpace(QChar c) { return c.isSpace() && c != QChar::ParagraphSeparator; }
+
+qsizetype skipTagSpace(QStringView s, qsizetype i) {
+  while (i < s.size() && isTagSpace(s[i])) ++i;
+  return i;
+}
+
+// An entity inside a word, after its '&' at i - 1: a name or number and a
+// ';' within nine characters; else the '&' stands for itself. Entities only
+// ever hold letters, digits and '#', so they never move where a word ends.
+QString wordEntity(QStringView s, qsizetype& i) {
+  const qsizetype start = i;
+  while (i < s.size() && i - start < 9 && (isLetter(s[i]) || isDigit(s[i]) || (i == start && s[i] == u'#'))) ++i;
+  if (i < s.size() && s[i] == u';' && i > start) {
+    const QString entity = s.mid(start - 1, i - start + 2).toString();
+    QString decoded = decodeEntities(entity);
+    if (decoded != entity) {
+      ++i;
+      return decoded;
+    }
+  }
+  i = start;
+  return QStringLiteral("&");
+}
+
+// A word of a tag: quoted in '"' (entities decoded) or in '\'' (a quote after
+// a backslash does not end it), or up to a blank, '<', '=', '>' or "/>".
+// `keep` false: only skipped. Whether the word holds anything.
+bool tagWord(QStringView s, qsizetype& i, QString* keep) {
+  const qsizetype n = s.size(), start = i;
+  if (i < n && s[i] == u'"') {
+    const qsizetype end = s.indexOf(u'"', i + 1);
+    const qsizetype stop = end < 0 ? n : end;
+    if (keep) *keep = decodeEntities(s.mid(i + 1, stop - i - 1));
+    i = end < 0 ? n : end + 1;
+    return stop > start + 1;
+  }
+  if (i < n && s[i] == u'\'') {
+    for (++i; i < n; ++i)
+      if (s[i] == u'\'' && s[i - 1] != u'\\') break;
+    if (keep) *keep = s.mid(start + 1, i - start - 1).toString();
+    const bool any = i > start + 1;
+    if (i < n) ++i;
+    return any;
+  }
+  while (i < n) {
+    const QChar c = s[i];
+    if (c == u'>' || c == u'<' || c == u'=' || c.isSpace() || (c == u'/' && i + 1 < n && s[i + 1] == u'>')) break;
+    ++i;
+    if (keep) *keep += c == u'&' ? wordEntity(s, i) : QString(c);
+  }
+  return i > start;
+}
+
 }  // namespace
+
+void scanPageHtml(QStringView html, const std::function<bool(const PageTag&)>& onTag,
+                  const std::function<bool(QStringView)>& onText) {
+  const qsizetype n = html.size();
+  qsizetype text = 0;  // start of the text not yet reported
+  const auto flushText = [&](qsizetype upTo) { return !onText || upTo <= text || onText(html.mid(text, upTo - text)); };
+  for (qsizetype i = 0; (i = html.indexOf(u'<', i)) >= 0;) {
+    if (!flushText(i)) return;
+    const auto endAfter = [&](qsizetype from) {  // just past the next '>', or the end
+      const qsizetype end = html.indexOf(u'>', from);
+      return end < 0 ? n : end + 1;
+    };
+    qsizetype j = skipTagSpace(html, i + 1);
+    PageTag tag;
+    if (j < n && html[j] == u'!') {
+      if (html.mid(j + 1, 2) == u"--") {
+        const qsizetype end = html.indexOf(u"-->", j + 3);
+        j = end < 0 ? n : end + 3;
+      } else {
+        j = endAfter(j + 1);
+      }
+      i = text = j;
+      continue;
+    }
+    if (j < n && html[j] == u'/') {
+      ++j;
+      tag.closing = true;
+      tagWord(html, j, &tag.element);
+      tag.element = tag.element.toLower().trimmed();
+      j = endAfter(j);
+    } else {
+      tagWord(html, j, &tag.element);
+      tag.element = tag.element.toLower();
+      // Attributes only after a blank: each a word, '=' and a word.
+      if (j < n && html[j].isSpace()) {
+        while (j < n) {
+          j = skipTagSpace(html, j);
+          if (j >= n || html[j] == u'>' || html[j] == u'/' || !tagWord(html, j, nullptr)) break;
+          j = skipTagSpace(html, j);
+          if (j < n && html[j] == u'=') {
+            j = skipTagSpace(html, j + 1);
+            tagWord(html, j, nullptr);
+          }
+        }
+      }
+      for (; j < n && html[j] != u'>'; ++j)
+        if (html[j] == u'/') tag.selfClosing = true;
+      j = qMin(j + 1, n);
+    }
+    i = text = j;
+    if (!onTag(tag)) return;
+  }
+  flushText(n);
+}
 
 void scanHtml(QStringView html, const std::function<bool(bool, QStringView, QStringView)>& onTag,
               const std::function<bool(QStringView)>& onText) {

@@ -18,6 +18,22 @@ namespace tivaro::shell {
 void scanHtml(QStringView html, const std::function<bool(bool closing, QStringView element, QStringView rest)>& onTag,
               const std::function<bool(QStringView text)>& onText = {});
 
+// A tag as the text layout's HTML reader sees it.
+struct PageTag {
+  bool closing = false;
+  bool selfClosing = false;  // a '/' between its attributes and its '>': the element ends at once
+  QString element;           // lower case, entities decoded; empty for a '<' that opens nothing
+};
+
+// Reads a page the way the text layout will, so that what is checked is what
+// is laid out: every '<' begins a tag, a tag ends at the first '>' after its
+// attributes (quoted values may hold '>'), "<!--" hides everything up to the
+// next "-->" or the end, and other "<!" up to the next '>'. Calls `onTag` for
+// every tag and `onText` (if set) for the text between; stops early when a
+// callback returns false. Linear in the length of the page.
+void scanPageHtml(QStringView html, const std::function<bool(const PageTag& tag)>& onTag,
+                  const std::function<bool(QStringView text)>& onText = {});
+
 // The attributes of a tag's rest: names in lower case, values entity-decoded.
 // Unquoted values and names without a value are accepted.
 QHash<QString, QString> tagAttributes(QStringView rest);

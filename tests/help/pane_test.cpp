@@ -116,6 +116,8 @@ class PaneTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&caller));
     tivaro::shell::showHelp(QStringLiteral(TIVARO_HELP_FILE), QString());
     QVERIFY(viewer());
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer()->property("loading").toBool(),
+                             60000);  // the file is read beside the running calculator
     QVERIFY(QTest::qWaitForWindowExposed(viewer()));
     const QString where = QStringLiteral("screen %1x%2, viewer %3x%4")
                               .arg(area.width())

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <atomic>
 #include <thread>
@@ -75,6 +77,12 @@ QList<QWidget*> viewers() {
 QWidget* viewer() {
   const auto all = viewers();
   return all.size() == 1 ? all.front() : nullptr;
+}
+
+// Asks for help as the program does, then waits while the viewer reads the file.
+bool openHelp(const QString& chm, const QString& topic) {
+  showHelp(chm, topic);
+  return QTest::qWaitFor([] { return viewer() && !viewer()->property("loading").toBool(); }, 60000);
 }
 
 QTextBrowser* page() { return viewer() ? viewer()->findChild<QTextBrowser*>(QStringLiteral("page")) : nullptr; }
@@ -160,6 +168,49 @@ QByteArray pngOf(const QColor& colour) {
   image.save(&buffer, "PNG");
   return bytes;
 }
+
+QByteArray encoded(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 0);
+  return bytes;
+}
+
+// A GIF of `width` x `height` pixels in 38 bytes: one frame without pixel
+// data, which the decoder fills whole.
+QByteArray emptyGif(quint16 width, quint16 height) {
+  QByteArray gif("GIF89a");
+  const auto word = [&](quint16 v) { gif += char(v & 0xFF), gif += char(v >> 8); };
+  word(width), word(height);
+  gif += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);  // two colours
+  gif += ',', word(0), word(0), word(width), word(height), gif += '\0';
+  gif += QByteArray("\x02\x01\x2c\x00\x3b", 5);  // the codes "clear" and "end", then the trailer
+  return gif;
+}
+
+// The most the process's resident memory grew beyond its size at start().
+class PeakMemory {
+ public:
+  bool start() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));  // "5" resets the peak
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return false;
+    clear.close();
+    base_ = field("VmRSS");
+    return base_ > 0;
+  }
+  qint64 grownMB() const { return (field("VmHWM") - base_) >> 10; }
+
+ private:
+  static qint64 field(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith(name)) return line.mid(line.indexOf(':') + 1).trimmed().split(' ').front().toLongLong();
+    return -1;
+  }
+  qint64 base_ = 0;
+};
 
 // Notes every open of the watched files (inotify sees opens of any kind of
 // file, devices included), and of a FIFO: a writer that keeps trying to
@@ -259,6 +310,27 @@ bool clickLink(QTextBrowser* b, const QString& href) {
   return false;
 }
 
+// Rests the mouse on every text that has a title, as a user would, and waits
+// for its tool tip; the number of tool tips shown.
+int hoverOverTitles(QTextBrowser* b) {
+  int shown = 0;
+  for (QTextBlock block = b->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.charFormat().toolTip().isEmpty()) continue;
+      QTextCursor c(b->document());
+      c.setPosition(f.position() + f.length() / 2);
+      b->setTextCursor(c);
+      b->ensureCursorVisible();
+      QToolTip::hideText();
+      QTest::mouseMove(b->viewport(), b->cursorRect(c).center());
+      shown += QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000);
+      QToolTip::hideText();
+    }
+  }
+  return shown;
+}
+
 QStringList imageNames(const QTextDocument* doc) {
   QStringList out;
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
@@ -293,6 +365,31 @@ bool zeroBlockLength(QByteArray& chm) {
   return true;
 }
 
+// Points every entry of the directory's index chunk at that chunk itself, so
+// that a lookup through the index goes round for good.
+bool indexPointsAtItself(QByteArray& chm) {
+  const auto le = [&](qsizetype at) {  // 0 past the end
+    quint32 v = 0;
+    for (qsizetype i = 3; i >= 0; --i) v = (v << 8) | quint8(at + i < chm.size() ? chm[at + i] : 0);
+    return v;
+  };
+  const qsizetype dir = qsizetype(le(0x48));
+  if (chm.size() < dir + 0x54 || chm.mid(dir, 4) != "ITSP") return false;
+  const qsizetype headerLen = qsizetype(le(dir + 8)), chunkSize = qsizetype(le(dir + 0x10));
+  const auto root = qint32(le(dir + 0x1C));
+  const qsizetype begin = dir + headerLen + root * chunkSize;
+  if (root < 0 || root > 0x7F || chm.mid(begin, 4) != "PMGI") return false;
+  const qsizetype end = begin + chunkSize - qsizetype(le(begin + 4));
+  int entries = 0;
+  for (qsizetype at = begin + 8; at < end; ++entries) {
+    const auto nameLen = quint8(chm[at]);  // short names: one byte each
+    at += 1 + nameLen;
+    if (quint8(chm[at]) >= 0x80) return false;
+    chm[at++] = char(root);
+  }
+  return entries > 0;
+}
+
 // Notes every URL that anybody hands to the desktop to open.
 class OpenedUrls : public QObject {
   Q_OBJECT
@@ -316,6 +413,8 @@ class ViewerTest : public QObject {
   QWidget caller;          // stands for the calculator that asks for help
   QTemporaryDir outside_;  // files outside the help file that pages name
   QString pictureFile_;    // the help file whose pages name them
+  QTemporaryDir bombs_;    // a help file of pictures that decode to much more
+  QString bombFile_;
 
  private slots:
   // Runs first: nothing of the viewer may be in the process before the first call.
@@ -328,7 +427,7 @@ class ViewerTest : public QObject {
     caller.show();
     caller.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&caller));
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QVERIFY(mapped("libchm"));
     QVERIFY(mapped("tivaro_helpviewer"));
   }
@@ -429,12 +528,12 @@ class ViewerTest : public QObject {
     QVERIFY(first);
     page()->setSource(QUrl(QStringLiteral("chm:/tastatur.html")));
     first->showMinimized();
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QCOMPARE(viewers().size(), 1);
     QCOMPARE(viewer(), first);
     QVERIFY(!first->isMinimized());
     QCOMPARE(pagePath(), QStringLiteral("/tastatur.html"));  // the reader keeps the place
-    showHelp(kHelpFile, QStringLiteral("rechnen.html"));
+    QVERIFY(openHelp(kHelpFile, QStringLiteral("rechnen.html")));
     QCOMPARE(viewer(), first);
     QCOMPARE(pagePath(), QStringLiteral("/rechnen.html"));
   }
@@ -449,7 +548,7 @@ class ViewerTest : public QObject {
   void linksOutOfTheFileAreNotOpened() {
     QFETCH(QString, href);
     OpenedUrls opened;
-    showHelp(kFixture, QString());
+    QVERIFY(openHelp(kFixture, QString()));
     QCOMPARE(viewers().size(), 1);
     QCOMPARE(pagePath(), QStringLiteral("/start.html"));
     const QString text = page()->toPlainText();
@@ -467,7 +566,7 @@ class ViewerTest : public QObject {
 
   // Each keyword of the index opens its page; typing filters, Enter opens the first match.
   void indexFindsAKeyword() {
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     auto* tabs = control<QTabWidget>("navigation");
     auto* filter = control<QLineEdit>("indexText");
     auto* list = control<QListWidget>("indexList");
@@ -493,7 +592,7 @@ class ViewerTest : public QObject {
 
   // The search finds the pages holding all words, the page about them first.
   void searchFindsThePagesWithTheWords() {
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QVERIFY(QTest::qWaitForWindowActive(viewer()));
     page()->setFocus();
     QTest::keyClick(page(), Qt::Key_F, Qt::ControlModifier);
@@ -531,7 +630,7 @@ class ViewerTest : public QObject {
     QFETCH(QKeySequence, keys);
     QFETCH(QString, effect);
     for (const char* where : {"page", "contents", "indexText"}) {
-      showHelp(kHelpFile, QStringLiteral("tastatur.html"));
+      QVERIFY(openHelp(kHelpFile, QStringLiteral("tastatur.html")));
       QPointer<QWidget> w = viewer();
       QVERIFY(w);
       QVERIFY(QTest::qWaitForWindowActive(w));
@@ -554,7 +653,7 @@ class ViewerTest : public QObject {
 
   // Whichever tab is open, Tab reaches its controls, the tab bar, the page and the tool buttons.
   void everyControlIsReachedWithTab() {
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QVERIFY(QTest::qWaitForWindowActive(viewer()));
     page()->setSource(QUrl(QStringLiteral("chm:/rechnen.html")));
     page()->backward();  // both history buttons enabled
@@ -587,7 +686,7 @@ class ViewerTest : public QObject {
     QTemporaryDir dir;
     const QString chm = compileDeepContents(dir, 20000);
     QVERIFY(!chm.isEmpty());
-    showHelp(chm, QString());
+    QVERIFY(openHelp(chm, QString()));
     QCOMPARE(viewers().size(), 1);
     QCOMPARE(pagePath(), QStringLiteral("/start.html"));
     QVERIFY(contents()->isVisible());
@@ -600,7 +699,7 @@ class ViewerTest : public QObject {
     QTreeWidgetItem* second = contents()->topLevelItem(0)->child(0);
     contents()->setCurrentItem(second);
     QCOMPARE(pagePath(), QStringLiteral("/ziel.html"));
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QCOMPARE(pagePath(), startPath());
   }
 
@@ -666,7 +765,7 @@ class ViewerTest : public QObject {
       copy.write(QByteArray(keep > 0 ? keep : 4096, 'x'));
     }
 
-    showHelp(path, QString());
+    QVERIFY(openHelp(path, QString()));
     QCOMPARE(viewers().size(), 1);
     const QString text = page()->toPlainText();
     QVERIFY2(text.contains(QStringLiteral("Die Hilfe kann nicht angezeigt werden")), qPrintable(text));
@@ -674,7 +773,7 @@ class ViewerTest : public QObject {
     QVERIFY2(text.contains(path), qPrintable(text));
     QVERIFY(!contents()->isVisible());
 
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QCOMPARE(pagePath(), u'/' + projectOption(QStringLiteral("Default topic")));
     QVERIFY(contents()->isVisible());
   }
@@ -682,11 +781,13 @@ class ViewerTest : public QObject {
   // Every picture and style sheet of a page comes from the help file or is a
   // placeholder: no path a page names outside the file is opened, whatever
   // lies there, and a picture stored in the file that does not decode is not
-  // looked for on the disk either.
+  // looked for on the disk either. Neither do the tool tips of titles, shown
+  // when the mouse rests on them, nor pictures behind text.
   void pagesOpenNothingOutsideTheFile_data() {
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("outside");  // the file that must stay unopened
     QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("titles");  // tool tips to show
     QVERIFY(outside_.isValid());
     const QDir dir(outside_.path());
     QVERIFY(dir.mkdir(QStringLiteral("arbeit")));
@@ -699,6 +800,7 @@ class ViewerTest : public QObject {
       const char* name;
       QString body, outside;
       int pictures;
+      int titles = 0;
     } rows[] = {
         {"absolute path", "<img src=\"%1\">", dir.filePath(QStringLiteral("bild.png")), 1},
         {"file URL", "<img src=\"file://%1\">", dir.filePath(QStringLiteral("bild.png")), 1},
@@ -711,16 +813,23 @@ class ViewerTest : public QObject {
         {"style sheet", R"(<link rel="stylesheet" href="%1">)", dir.filePath(QStringLiteral("stil.css")), 0},
         {"2,000 pictures", QStringLiteral("<img src=\"%1\"> ").repeated(2000), dir.filePath(QStringLiteral("bild.png")),
          2000},
+        {"picture in a title", "<span title=\"<img src='%1'>\">Zeigen</span>", dir.filePath(QStringLiteral("bild.png")),
+         0, 1},
+        {"background of a paragraph", "<p style=\"background-image: url(%1)\">Hintergrund</p>",
+         dir.filePath(QStringLiteral("bild.png")), 0},
+        {"background of a table", "<table background=\"%1\"><tr><td>Zelle</td></tr></table>",
+         dir.filePath(QStringLiteral("bild.png")), 0},
+        {"imported style sheet", "<style>@import url(%1);</style>", dir.filePath(QStringLiteral("stil.css")), 0},
     };
     QList<std::pair<QString, QByteArray>> files;
     for (const auto& row : rows) {
       const QString topic = QStringLiteral("seite%1.html").arg(files.size());
       const QString body = row.body.contains(u"%1") ? row.body.arg(row.outside) : row.body;
-      const bool head = body.startsWith(u"<link");
+      const bool head = body.startsWith(u"<link") || body.startsWith(u"<style");
       files.append({topic, "<html><head><title>Bilder</title>" + (head ? body.toUtf8() : QByteArray()) +
                                "</head><body><p>Bilder:</p>" + (head ? QByteArray() : body.toUtf8()) +
                                "<p>Ende</p></body></html>"});
-      QTest::addRow("%s", row.name) << topic << row.outside << row.pictures;
+      QTest::addRow("%s", row.name) << topic << row.outside << row.pictures << row.titles;
     }
     files.append({QStringLiteral("kaputt.png"), "kein Bild, aber unter diesem Namen gespeichert"});
     pictureFile_ = compileProject(outside_.path(), files);
@@ -730,17 +839,161 @@ class ViewerTest : public QObject {
     QFETCH(QString, topic);
     QFETCH(QString, outside);
     QFETCH(int, pictures);
+    QFETCH(int, titles);
     OpenWatch watch;
     QVERIFY(watch.watch(outside));
     const QString home = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QDir(outside_.path()).filePath(QStringLiteral("arbeit"))));
-    showHelp(pictureFile_, topic);
+    QVERIFY(openHelp(pictureFile_, topic));
     paintAllOfThePage(page());
+    const int hovered = hoverOverTitles(page());
     QDir::setCurrent(home);
+    QCOMPARE(hovered, titles);
     QCOMPARE(pagePath(), u'/' + topic);
     QVERIFY(page()->toPlainText().contains(QStringLiteral("Ende")));
     QCOMPARE(imageNames(page()->document()).size(), pictures);
     QCOMPARE(watch.opens(), 0);
+  }
+
+  // A file on which the reader goes round until its time limit: meanwhile the
+  // viewer says that it loads and the calculator takes keys; then the failure
+  // is named, and named again at once on the next call.
+  void aReaderThatHangsHoldsNothingUp() {
+    QTemporaryDir dir;
+    QList<std::pair<QString, QByteArray>> files;
+    for (int i = 1; i <= 320; ++i)  // a directory of several listing chunks and an index chunk
+      files.append({QStringLiteral("seite%1.html").arg(i, 3, 10, QLatin1Char('0')), "<p>Eine Seite.</p>"});
+    const QString chm = compileProject(dir.path(), files);
+    QVERIFY(!chm.isEmpty());
+    QFile compiled(chm);
+    QVERIFY(compiled.open(QIODevice::ReadOnly));
+    QByteArray bytes = compiled.readAll();
+    QVERIFY(indexPointsAtItself(bytes));
+    const QString path = dir.filePath(QStringLiteral("Tivaro.chm"));
+    QVERIFY(writeFile(path, bytes));
+
+    QLineEdit calculator;
+    calculator.show();
+    showHelp(path, QString());
+    QVERIFY(viewer() && viewer()->property("loading").toBool());
+    QVERIFY2(page()->toPlainText().contains(QStringLiteral("wird geladen")), qPrintable(page()->toPlainText()));
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_2}) {
+      QCoreApplication::postEvent(&calculator, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QChar(key)));
+      QTRY_COMPARE(calculator.text().back(), QChar(key));
+      QVERIFY(viewer()->property("loading").toBool());  // still reading
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer()->property("loading").toBool(), 60000);
+    for (int call = 0; call < 2; ++call) {
+      if (call == 1) showHelp(path, QString());
+      QVERIFY(!viewer()->property("loading").toBool());
+      const QString text = page()->toPlainText();
+      QVERIFY2(text.contains(QStringLiteral("in 10 Sekunden nicht lesen")) && text.contains(path), qPrintable(text));
+    }
+    QVERIFY(openHelp(kHelpFile, QString()));
+    QCOMPARE(pagePath(), startPath());
+  }
+
+  // Pictures that decode to far more than their files hold: each picture
+  // object is decoded once, whatever name a page gives it, and the pictures of
+  // a page share a budget of pixels, beyond which it shows placeholders. The
+  // viewer's memory stays below a fixed figure for every shape.
+  void picturesStayWithinABudget_data() {
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("shown");  // "one decode", "placeholders" or "within the budget"
+    QVERIFY(bombs_.isValid());
+    QImage big(8000, 4000, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    QImage mid(1200, 1000, QImage::Format_RGB32);
+    mid.fill(Qt::darkGreen);
+    QList<std::pair<QString, QByteArray>> pictures{{QStringLiteral("mittel.png"), encoded(mid, "png")},
+                                                   {QStringLiteral("gross.png"), encoded(big, "png")},
+                                                   {QStringLiteral("gross.jpg"), encoded(big, "jpg")},
+                                                   {QStringLiteral("gross.gif"), emptyGif(8000, 4000)}};
+    QString many;
+    for (int i = 0; i < 12; ++i) {
+      QImage one(1000, 1000, QImage::Format_RGB32);
+      one.fill(QColor::fromHsv(i * 30, 200, 200));
+      pictures.append({QStringLiteral("bild%1.png").arg(i), encoded(one, "png")});
+      many += QStringLiteral("<img src=\"bild%1.png\"> ").arg(i);
+    }
+    QString names;
+    for (int i = 0; i < 60; ++i) names += QStringLiteral("<img src=\"mittel.png?%1\"> ").arg(i);
+    const struct {
+      const char* name;
+      QString body;
+      const char* shown;
+    } rows[] = {
+        {"one picture under 60 names", names, "one decode"},
+        {"PNG of 8000x4000", QStringLiteral("<img src=\"gross.png\">"), "placeholders"},
+        {"JPEG of 8000x4000", QStringLiteral("<img src=\"gross.jpg\">"), "placeholders"},
+        {"GIF of 8000x4000 in 38 bytes", QStringLiteral("<img src=\"gross.gif\">"), "placeholders"},
+        {"12 pictures of 1000x1000", many, "within the budget"},
+    };
+    QList<std::pair<QString, QByteArray>> files{{QStringLiteral("start.html"), "<p>Ohne Bilder</p>"}};
+    for (const auto& row : rows) {
+      const QString topic = QStringLiteral("seite%1.html").arg(files.size());
+      files.append({topic, "<html><body><p>Bilder:</p>" + row.body.toUtf8() + "<p>Ende</p></body></html>"});
+      QTest::addRow("%s", row.name) << topic << row.shown;
+    }
+    bombFile_ = compileProject(bombs_.path(), files + pictures);
+    QVERIFY(!bombFile_.isEmpty());
+  }
+  void picturesStayWithinABudget() {
+    QFETCH(QString, topic);
+    QFETCH(QString, shown);
+    constexpr qint64 kMemoryMB = 64, kPagePixels = 4'000'000;
+    QVERIFY(openHelp(bombFile_, QStringLiteral("start.html")));  // the file is read, no picture decoded yet
+    PeakMemory memory;
+    QVERIFY(memory.start());
+    page()->setSource(QUrl(QStringLiteral("chm:/") + topic));
+    paintAllOfThePage(page());
+    QVERIFY(page()->toPlainText().contains(QStringLiteral("Ende")));
+    QVERIFY2(memory.grownMB() < kMemoryMB, qPrintable(QStringLiteral("%1 MB").arg(memory.grownMB())));
+    const QStringList names = imageNames(page()->document());
+    QVERIFY(!names.isEmpty());
+    QSet<qint64> decodes;
+    qint64 pixels = 0;
+    int decoded = 0;
+    for (const QString& name : names) {
+      const QVariant picture = page()->document()->resource(QTextDocument::ImageResource, QUrl(name));
+      if (picture.userType() != QMetaType::QImage) continue;
+      ++decoded;
+      decodes.insert(picture.value<QImage>().cacheKey());
+      pixels += qint64(picture.value<QImage>().width()) * picture.value<QImage>().height();
+    }
+    if (shown == u"one decode") {
+      QCOMPARE(decoded, names.size());
+      QCOMPARE(decodes.size(), 1);
+    } else if (shown == u"placeholders") {
+      QCOMPARE(decoded, 0);
+    } else {
+      QVERIFY2(decoded > 1 && decoded < names.size() && pixels <= kPagePixels, qPrintable(QString::number(decoded)));
+    }
+  }
+
+  // Pages whose tables nest deeper than the text layout can lay out in time,
+  // hidden from a reader that does not read them as the layout does: they
+  // are not shown, and say why.
+  void deeplyNestedPagesAreNotLaidOut_data() {
+    QTest::addColumn<QByteArray>("html");
+    const QByteArray tables = QByteArray("<table><tr><td>").repeated(16) + "x";
+    QTest::addRow("'>' in a quoted value, then a comment") << "<p title=\"x><!--\">" + tables + "-->";
+    QTest::addRow("cells without rows") << "<table><tr><td>" + QByteArray("</tr><td>x").repeated(16);
+    const QString text = QString::fromLatin1(tables);
+    QByteArray utf16("\xff\xfe");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QTest::addRow("UTF-16 with a byte order mark") << utf16;
+  }
+  void deeplyNestedPagesAreNotLaidOut() {
+    QFETCH(QByteArray, html);
+    QTemporaryDir dir;
+    const QString chm = compileProject(
+        dir.path(), {{QStringLiteral("start.html"), "<p>Start</p>"}, {QStringLiteral("tief.html"), html}});
+    QVERIFY(!chm.isEmpty());
+    QVERIFY(openHelp(chm, QStringLiteral("tief.html")));
+    const QString text = page()->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("zu tief verschachtelt")), qPrintable(text.left(200)));
+    QVERIFY(openHelp(kHelpFile, QString()));
   }
 
   // A help file of many pages: its directory spans many listing chunks, and
@@ -757,14 +1010,14 @@ class ViewerTest : public QObject {
                         .toUtf8()});
     const QString chm = compileProject(dir.path(), files);
     QVERIFY(!chm.isEmpty());
-    showHelp(chm, QString());
+    QVERIFY(openHelp(chm, QString()));
     QCOMPARE(pagePath(), QStringLiteral("/seite001.html"));
     for (const auto& [name, html] : files) {
       page()->setSource(QUrl(QStringLiteral("chm:/") + name));
       const QString number = name.mid(5, 3).remove(QRegularExpression(QStringLiteral("^0+")));
       QCOMPARE(page()->toPlainText(), QStringLiteral("Dies ist Seite %1.").arg(number));
     }
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
   }
 
   // A file that crashes the reader (chmlib divides by zero) leaves no core
@@ -786,20 +1039,20 @@ class ViewerTest : public QObject {
     const bool rootCore = QFileInfo::exists(QStringLiteral("/core"));
     const QString home = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
-    showHelp(path, QString());
+    QVERIFY(openHelp(path, QString()));
     QDir::setCurrent(home);
     ::setrlimit(RLIMIT_CORE, &core);
     QVERIFY(page()->toPlainText().contains(QStringLiteral("beschädigt")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Tivaro.chm")});
     QCOMPARE(QFileInfo::exists(QStringLiteral("/core")), rootCore);
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
   }
 
   // Screen readers get each page as a document named after it, with its text
   // as shown: no frame or paragraph markers of the text layout, a table cell a
   // line of its own. The contents tree is named and names the page shown.
   void pagesAndContentsAreReadable() {
-    showHelp(kHelpFile, QString());
+    QVERIFY(openHelp(kHelpFile, QString()));
     QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(contents());
     QVERIFY(tree);
     QCOMPARE(tree->text(QAccessible::Name), QStringLiteral("Inhalt"));

@@ -37,6 +37,8 @@ class WindowHelpTest : public QObject {
     w.findChild<QAction*>(QStringLiteral("mnuhelphelp"))->trigger();
     QCOMPARE(viewers().size(), 1);
     QPointer<QWidget> viewer = viewers().front();
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer->property("loading").toBool(),
+                             60000);  // the file is read beside the running calculator
     QCOMPARE(viewer->windowFilePath(), expected);
     const QUrl start = viewer->findChild<QTextBrowser*>(QStringLiteral("page"))->source();
     QVERIFY(!start.isEmpty());
