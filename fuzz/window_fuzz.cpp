@@ -1328,6 +1328,16 @@ class UndoCheck {
   std::deque<Full> undo_, redo_;
 };
 
+// The clipboard's text from the input at `p` up to `end` (or the input's
+// end), which `p` passes.
+Text clipboardText(const std::uint8_t* data, std::size_t size, std::size_t& p, std::uint8_t end) {
+  std::size_t stop = p;
+  while (stop < size && data[stop] != end) ++stop;
+  Text text = fromUtf8(std::string_view(reinterpret_cast<const char*>(data + p), stop - p));
+  p = stop < size ? stop + 1 : stop;
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -1387,32 +1397,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       run.kind = Kind::Copy;
       run.form.mnueditcopy_Click();
     } else if (op == 'v' || op == 'V') {
-      if (op == 'v') {
-        std::size_t end = p;
-        while (end < size && data[end] != '\n') ++end;
-        run.view.clipboard = fromUtf8(std::string_view(reinterpret_cast<const char*>(data + p), end - p));
-        p = end < size ? end + 1 : end;
-      }
+      if (op == 'v') run.view.clipboard = clipboardText(data, size, p, '\n');
       run.kind = Kind::Paste;
       run.action = Action::Paste;
       run.form.mnueditpaste_Click();
     } else if (op == 'd' || op == 'D') {
-      if (op == 'd') {
-        std::size_t end = p;
-        while (end < size && data[end] != '\n') ++end;
-        run.view.clipboard = fromUtf8(std::string_view(reinterpret_cast<const char*>(data + p), end - p));
-        p = end < size ? end + 1 : end;
-      }
+      if (op == 'd') run.view.clipboard = clipboardText(data, size, p, '\n');
       run.kind = Kind::PasteDuration;
       run.action = Action::PasteDuration;
       run.form.mnueditpasteduration_Click();
     } else if (op == 's' || op == 'S') {
-      if (op == 's') {
-        std::size_t end = p;
-        while (end < size && data[end] != 0) ++end;
-        run.view.clipboard = fromUtf8(std::string_view(reinterpret_cast<const char*>(data + p), end - p));
-        p = end < size ? end + 1 : end;
-      }
+      if (op == 's') run.view.clipboard = clipboardText(data, size, p, 0);  // a column: lines up to a NUL
       // Written as a duration paste writes; checked as one.
       run.kind = Kind::PasteDuration;
       run.action = Action::PasteSum;
