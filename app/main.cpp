@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QMenu>
 #include <optional>
 
 #include "app/displayguard.h"
+#include "shell/window/historystore.h"
 #include "shell/window/mainwindow.h"
 #include "shell/window/translation.h"
 
@@ -19,6 +21,10 @@ int main(int argc, char* argv[]) {
   guard.reset();
   tivaro::shell::installGermanTranslation(app);
   tivaro::shell::MainWindow window;
+  tivaro::shell::HistoryStore kept(window.logic(), &window);
+  kept.addMenuItems(window.findChild<QMenu*>(QStringLiteral("mnuview")));
   window.show();
+  // The kept lines are read while the window paints.
+  kept.start();
   return app.exec();
 }

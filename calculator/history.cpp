@@ -2,6 +2,7 @@
 #include "history.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "messages.h"
 #include "time/breakdown.h"
@@ -50,28 +51,60 @@ Text operandText(const WindowState& s) {
   return out + time;
 }
 
+namespace {
+
+HistoryLine line(Text text, std::optional<double> seconds = std::nullopt) {
+  HistoryLine l;
+  l.text = std::move(text);
+  l.seconds = seconds;
+  return l;
+}
+
+}  // namespace
+
 std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, const WindowState& after) {
   switch (op) {
     case Recorded::None:
       return {};
     case Recorded::Plus:
-      return {{0, operandText(before), {}}, {0, u"+", {}}};
+      return {line(operandText(before)), line(u"+")};
     case Recorded::Minus:
-      return {{0, operandText(before), {}}, {0, u"-", {}}};
+      return {line(operandText(before)), line(u"-")};
     case Recorded::Sum:
-      if (!(after.dblSeconds1 >= 0)) return {{0, operandText(before), {}}, {0, Text(u"= ") + kNegativeTime, {}}};
-      return {{0, operandText(before), {}}, {0, resultText(after), after.dblSeconds1}};
+      if (!(after.dblSeconds1 >= 0)) return {line(operandText(before)), line(Text(u"= ") + kNegativeTime)};
+      return {line(operandText(before)), line(resultText(after), after.dblSeconds1)};
   }
   return {};
 }
 
 std::vector<HistoryLine> History::add(std::vector<HistoryLine> lines) {
+  using namespace std::chrono;
+  // Never earlier than the line before: a clock set back keeps the order.
+  lastMadeMs_ = std::max(lastMadeMs_, duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
   for (HistoryLine& l : lines) {
     l.id = nextId_++;
+    l.madeMs = lastMadeMs_;
+    l.session = session_;
+    l.serial = l.id;
     lines_.push_back(l);
   }
   trim();
   return lines;
+}
+
+void History::load(const std::vector<HistoryLine>& kept) {
+  const std::uint64_t below = lines_.empty() ? nextId_ : lines_.front().id;
+  // As many of the newest as there are ids left below this session's lines.
+  const std::size_t n = std::min<std::size_t>(kept.size(), std::size_t(below - 1));
+  std::uint64_t id = below - n;
+  std::deque<HistoryLine> front;
+  for (auto it = kept.end() - std::ptrdiff_t(n); it != kept.end(); ++it) {
+    front.push_back(*it);
+    front.back().id = id++;
+    lastMadeMs_ = std::max(lastMadeMs_, it->madeMs);
+  }
+  lines_.insert(lines_.begin(), front.begin(), front.end());
+  trim();
 }
 
 void History::restore(const std::vector<HistoryLine>& lines) {

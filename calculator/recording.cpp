@@ -62,6 +62,11 @@ void frmMain::historyclear_Click() {
   recorded();
 }
 
+void frmMain::historyKept(const std::vector<HistoryLine>& lines) {
+  history_.load(lines);
+  recorded();
+}
+
 bool frmMain::historyPaste(std::size_t line) {
   const Step step(*this);
   if (line >= history_.lines().size()) return false;

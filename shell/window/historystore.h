@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The history kept across restarts: read in the background after start-up,
+// written within a fraction of a second of every change, as a new file renamed
+// over the old one, under a lock that two windows of the user share. A file
+// that does not read is moved aside; a folder that cannot be written costs one
+// warning and the calculator goes on without keeping.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "calculator/frmMain.h"
+#include "calculator/historyfile.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tivaro::shell {
+
+// $XDG_DATA_HOME/tivaro (else ~/.local/share/tivaro) and
+// $XDG_CONFIG_HOME/tivaro (else ~/.config/tivaro).
+QString historyDataFolder();
+QString historyConfigFolder();
+
+class HistoryStore final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Keeps `logic`'s history unless the user turned that off; `window` owns
+  // the warnings.
+  HistoryStore(frmMain& logic, QWidget* window);
+  ~HistoryStore() override;  // writes what is still to be written
+  HistoryStore(const HistoryStore&) = delete;
+  HistoryStore& operator=(const HistoryStore&) = delete;
+
+  // Reads the kept lines in the background; they appear once read.
+  void start();
+  // "Verlauf behalten" and "Verlauf exportieren …" in the "Ansicht" menu.
+  void addMenuItems(QMenu* view);
+
+  bool keeping() const { return keep_; }
+  // Turning it off deletes the kept file; the choice is kept in the config.
+  void setKeeping(bool on);
+  // Writes a pending change now.
+  void flush();
+
+  QString filePath() const { return folder_ + QStringLiteral("/history"); }
+  QString configPath() const;
+
+  // The warnings and the question before deleting; a message box unless set.
+  std::function<void(const QString&)> warn;
+  std::function<bool(const QString&)> ask;
+
+ signals:
+  void keptLoaded();  // the kept lines are in the history (or there were none)
+  void written();     // a change reached the disk
+
+ private:
+  struct Read {
+    std::vector<HistoryLine> lines;
+    QString problem;  // why the file does not read; empty when it did or is not there
+  };
+  static Read readFile(const QString& path);
+  void loaded(Read read);
+  void changed();
+  void write();
+  bool moveAside(const QString& problem);
+  void cannotKeep(const QString& why);
+
+  frmMain& logic_;
+  QWidget* window_;
+  QString folder_;
+  bool keep_ = true;
+  bool loaded_ = false;
+  bool warnedWrite_ = false;
+  bool pending_ = false;
+  QTimer timer_;
+  HistoryMerge merge_;
+  std::thread reader_;
+  QAction* keepAction_ = nullptr;
+  // What the history held when last written: its size and end ids.
+  std::tuple<std::size_t, std::uint64_t, std::uint64_t> written_{};
+};
+
+// The file dialog, then the CSV; a warning if it cannot be written.
+void exportHistory(QWidget* parent, const History& history);
+// Writes the CSV as a new file renamed over `path`; empty, or why it failed.
+QString writeHistoryCsv(const QString& path, const std::deque<HistoryLine>& lines);
+
+}  // namespace tivaro::shell
