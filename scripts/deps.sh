@@ -18,7 +18,8 @@ run_packages=(
   libchm-dev fp-utils
   fonts-liberation fontconfig
 )
-# Testing, checking and packaging on top of that.
+# Testing, checking and packaging on top of that (LibreOffice without its GUI
+# converts the exported history as a spreadsheet user opens it).
 packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   locales fonts-dejavu-core
@@ -30,6 +31,7 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev file man-db groff-base
   libwayland-dev qt6-wayland sway wtype wl-clipboard
   orca speech-dispatcher speech-dispatcher-audio-plugins
+  libreoffice-calc-nogui
 )
 case $what in
   run) packages=("${run_packages[@]}") ;;

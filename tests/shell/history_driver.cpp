@@ -2,7 +2,7 @@
 // The real main window with its kept history, under a stream of calculations,
 // for the tests that kill it, run two at once or give it no room to write.
 //
-//   history_driver [--steps N] [--seed S]
+//   history_driver [--steps N] [--seed S] [--export CSV]
 //
 // Prints, one per line and tab-separated:
 //   session <session>                                     this window's
@@ -10,7 +10,7 @@
 //   ready                                                 the kept lines are in
 //   written <session> <serial> <ms> <seconds or -> <text> each own line once a write with it completed
 //   warning <text>                                        each warning
-//   done                                                  after N steps, before quitting normally
+//   done                                                  after N steps (and the export), before quitting
 // Without --steps it calculates until it is killed. A step is "<k> +", every
 // third one "<k> =" and a clear.
 #include <QApplication>
@@ -44,10 +44,12 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   long steps = -1;
   unsigned seed = 1;
+  QString csv;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--steps") steps = std::stol(argv[i + 1]);
     if (arg == "--seed") seed = unsigned(std::stoul(argv[i + 1]));
+    if (arg == "--export") csv = QString::fromLocal8Bit(argv[i + 1]);
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   QApplication app(argc, argv);
@@ -74,6 +76,10 @@ int main(int argc, char* argv[]) {
     if (steps >= 0 && step >= steps) {
       stream.stop();
       store.flush();
+      if (!csv.isEmpty()) {
+        const QString error = shell::writeHistoryCsv(csv, logic.history().lines());
+        if (!error.isEmpty()) std::printf("warning\t%s\n", error.toUtf8().constData());
+      }
       std::printf("done\n");
       app.quit();
       return;
