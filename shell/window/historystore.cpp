@@ -77,7 +77,7 @@ QString historyDataFolder() { return xdgFolder("XDG_DATA_HOME", "/.local/share")
 QString historyConfigFolder() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
 
 HistoryStore::HistoryStore(frmMain& logic, QWidget* window)
-    : QObject(window), logic_(logic), window_(window), folder_(historyDataFolder()) {
+    : logic_(logic), window_(window), folder_(historyDataFolder()) {
   warn = [this](const QString& text) { messageBox(window_, text); };
   ask = [this](const QString& text) {
     return QMessageBox::question(window_, QStringLiteral("Verlauf behalten"), text) == QMessageBox::Yes;

@@ -30,8 +30,9 @@ class HistoryStore final : public QObject {
   Q_OBJECT
 
  public:
-  // Keeps `logic`'s history unless the user turned that off; `window` owns
-  // the warnings.
+  // Keeps `logic`'s history unless the user turned that off; the warnings
+  // and dialogs belong to `window`. Ends before the window does: it writes
+  // the last change from its destructor, with the logic still there.
   HistoryStore(frmMain& logic, QWidget* window);
   ~HistoryStore() override;  // writes what is still to be written
   HistoryStore(const HistoryStore&) = delete;
