@@ -5,8 +5,8 @@
 // the shell only shows it.
 #include <cstdint>
 #include <deque>
-#include <random>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "windowstate.h"

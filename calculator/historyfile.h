@@ -51,7 +51,7 @@ class HistoryMerge {
   void forget() { synced_.clear(); }
 
  private:
-  std::set<Key> synced_;        // this window's lines that are in the file
+  std::set<Key> synced_;         // this window's lines that are in the file
   std::set<Key> goneElsewhere_;  // lines another window removed
 };
 

@@ -108,8 +108,8 @@ void HistoryStore::start() {
   }
   reader_ = std::thread([this, path = filePath()] {
     Read read = readFile(path);
-    QMetaObject::invokeMethod(this, [this, read = std::move(read)]() mutable { loaded(std::move(read)); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, read = std::move(read)]() mutable { loaded(std::move(read)); }, Qt::QueuedConnection);
   });
 }
 
@@ -174,8 +174,7 @@ void HistoryStore::cannotKeep(const QString& why) {
 
 void HistoryStore::changed() {
   const auto& lines = logic_.history().lines();
-  const decltype(written_) now{lines.size(), lines.empty() ? 0 : lines.front().id,
-                               lines.empty() ? 0 : lines.back().id};
+  const decltype(written_) now{lines.size(), lines.empty() ? 0 : lines.front().id, lines.empty() ? 0 : lines.back().id};
   if (now == written_ || !keep_) return;
   pending_ = true;
   if (loaded_ && !timer_.isActive()) timer_.start();

@@ -6,10 +6,10 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDateTime>
-#include <QHelpEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>

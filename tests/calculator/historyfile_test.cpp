@@ -109,7 +109,11 @@ TEST(HistoryFile, DamagedFilesSayWhy) {
     const char* problem;
   } cases[] = {
       {"empty", "", "leer"},
-      {"binary junk", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), "kein Verlauf von Tivaro"},
+      {"binary junk",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
+       "kein Verlauf von Tivaro"},
       {"another file", "[General]\nkeep=true\n", "kein Verlauf von Tivaro"},
       {"newer format", newer, "Format 2, neuer als dieses Programm"},
       {"Latin-1", latin1, "kein UTF-8"},
@@ -216,10 +220,12 @@ TEST(HistoryMerge, TheNewestLinesOfBothUpToTheCap) {
 }
 
 TEST(HistoryCsv, OneRowPerLineForGermanSpreadsheets) {
-  std::deque<HistoryLine> lines = {line(1, 1, 0, u"1,5 Stunden"), line(1, 2, 0, u"+"), line(1, 3, 0, u"00:30:00"),
-                                   line(1, 4, 0, u"= 2 Stunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 02:00:00"),
-                                   line(1, 5, 0, u"1 Jahr 1 Tag"), line(1, 6, 0, u"-"), line(1, 7, 0, u"2 Jahre"),
-                                   line(1, 8, 0, u"= Negative Zeit"), line(1, 9, 0, u"say \"; here\"")};
+  std::deque<HistoryLine> lines = {
+      line(1, 1, 0, u"1,5 Stunden"),   line(1, 2, 0, u"+"),
+      line(1, 3, 0, u"00:30:00"),      line(1, 4, 0, u"= 2 Stunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 02:00:00"),
+      line(1, 5, 0, u"1 Jahr 1 Tag"),  line(1, 6, 0, u"-"),
+      line(1, 7, 0, u"2 Jahre"),       line(1, 8, 0, u"= Negative Zeit"),
+      line(1, 9, 0, u"say \"; here\"")};
   lines[3].seconds = 7200;
   const std::string csv = historyCsv(lines, [](std::int64_t) { return std::string("02.01.2027 06:50:49"); });
   EXPECT_EQ(csv,
@@ -239,8 +245,12 @@ TEST(HistoryCsv, DaysWhereTheTimeOfDayDoesNotHoldIt) {
   const struct {
     double seconds;
     const char* text;
-  } cases[] = {{0, "00:00:00"},           {86399, "23:59:59"},          {86400, "1 Tag 00:00:00"},
-               {90061, "1 Tag 01:01:01"}, {3 * 86400.0 + 14706, "3 Tage 04:05:06"},
-               {59.5, "00:01:00"},        {1e15, "11574074074 Tage 01:46:40"}};
+  } cases[] = {{0, "00:00:00"},
+               {86399, "23:59:59"},
+               {86400, "1 Tag 00:00:00"},
+               {90061, "1 Tag 01:01:01"},
+               {3 * 86400.0 + 14706, "3 Tage 04:05:06"},
+               {59.5, "00:01:00"},
+               {1e15, "11574074074 Tage 01:46:40"}};
   for (const auto& c : cases) EXPECT_EQ(daysAndTimeText(c.seconds), c.text) << c.seconds;
 }

@@ -2,6 +2,8 @@
 // The kept history on the real main window: yesterday's lines at the next
 // start, with their dates; a file that does not read moved aside; keeping
 // turned off and on from "Ansicht"; "Verlauf löschen"; the export's dialog.
+#include "shell/window/historystore.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -17,7 +19,6 @@
 #include <QToolTip>
 
 #include "qt_test_main.h"
-#include "shell/window/historystore.h"
 #include "shell/window/historywindow.h"
 #include "window_driver.h"
 
