@@ -132,8 +132,14 @@ void HistoryStore::loaded(Read read) {
     if (!read.problem.isEmpty()) moveAside(read.problem);
   }
   if (!read.lines.empty()) {
+    const bool own = pending_;
     merge_.loaded(read.lines);
     logic_.historyKept(read.lines);
+    // The file holds what was just read: only lines made before it came need writing.
+    if (!own) {
+      pending_ = false;
+      written_ = signature();
+    }
   }
   loaded_ = true;
   emit keptLoaded();
@@ -172,10 +178,13 @@ void HistoryStore::cannotKeep(const QString& why) {
            .arg(why));
 }
 
-void HistoryStore::changed() {
+HistoryStore::Signature HistoryStore::signature() const {
   const auto& lines = logic_.history().lines();
-  const decltype(written_) now{lines.size(), lines.empty() ? 0 : lines.front().id, lines.empty() ? 0 : lines.back().id};
-  if (now == written_ || !keep_) return;
+  return {lines.size(), lines.empty() ? 0 : lines.front().id, lines.empty() ? 0 : lines.back().id};
+}
+
+void HistoryStore::changed() {
+  if (signature() == written_ || !keep_) return;
   pending_ = true;
   if (loaded_ && !timer_.isActive()) timer_.start();
 }
@@ -190,7 +199,7 @@ void HistoryStore::write() {
   if (!keep_ || !loaded_) return;
   pending_ = false;
   const auto& lines = logic_.history().lines();
-  written_ = {lines.size(), lines.empty() ? 0 : lines.front().id, lines.empty() ? 0 : lines.back().id};
+  written_ = signature();
   if (!QDir().mkpath(folder_)) {
     cannotKeep(QStringLiteral("der Ordner %1 lässt sich nicht anlegen").arg(QDir::toNativeSeparators(folder_)));
     return;

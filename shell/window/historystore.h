@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 #include "calculator/frmMain.h"
 #include "calculator/historyfile.h"
@@ -83,8 +84,10 @@ class HistoryStore final : public QObject {
   HistoryMerge merge_;
   std::thread reader_;
   QAction* keepAction_ = nullptr;
-  // What the history held when last written: its size and end ids.
-  std::tuple<std::size_t, std::uint64_t, std::uint64_t> written_{};
+  // What the history holds: its size and end ids, which every change moves.
+  using Signature = std::tuple<std::size_t, std::uint64_t, std::uint64_t>;
+  Signature signature() const;
+  Signature written_{};  // when last written
 };
 
 // The file dialog, then the CSV; a warning if it cannot be written.

@@ -78,12 +78,12 @@ class Driver:
             raise Failure("warned: " + " | ".join(self.warnings))
 
 
-def check_kept(kept, expected, last):
-    """`kept` must hold `expected` in order, and besides only lines of the last run's window
-    (written, killed before it said so); at the cap the oldest may have left for those."""
+def check_kept(kept, expected, unseen):
+    """`kept` must hold `expected` in order, and besides only lines of the windows in `unseen`
+    (written, killed before they said so); at the cap the oldest may have left for those."""
     keys = {line[:2] for line in expected}
     extra = [line for line in kept if line[:2] not in keys]
-    strangers = [line for line in extra if line[0] != last]
+    strangers = [line for line in extra if line[0] not in unseen]
     if strangers:
         raise Failure(f"{len(strangers)} lines nobody wrote, the first: {strangers[0]}")
     expected = expected[max(0, len(expected) + len(extra) - CAP):]
@@ -96,7 +96,7 @@ def check_kept(kept, expected, last):
 
 def kill_case(driver, env, runs, rnd):
     expected = []
-    last = None
+    unseen = set()  # windows that ran since the kept lines were last read
     for run in range(runs):
         d = Driver(driver, env, seed=run % 9 + 1)
         early = rnd.random() < 0.25
@@ -104,8 +104,8 @@ def kill_case(driver, env, runs, rnd):
             time.sleep(rnd.uniform(0, 0.15))
         else:
             d.wait_ready()
-            check_kept(d.kept, expected, last)
-            expected = d.kept[-CAP:]
+            check_kept(d.kept, expected, unseen)
+            expected, unseen = d.kept[-CAP:], set()
             if rnd.random() < 0.5:
                 time.sleep(rnd.uniform(0, 0.5))
             else:
@@ -115,13 +115,13 @@ def kill_case(driver, env, runs, rnd):
                 time.sleep(max(0.0, d.last_write + rnd.uniform(0.19, 0.24) - time.monotonic()))
         d.kill()
         if d.ready.is_set() and early:
-            check_kept(d.kept, expected, last)
-            expected = d.kept[-CAP:]
+            check_kept(d.kept, expected, unseen)
+            expected, unseen = d.kept[-CAP:], set()
         expected = (expected + d.written)[-CAP:]
-        last = d.session
+        unseen.add(d.session)
     final = Driver(driver, env, steps=0)
     final.finish()
-    check_kept(final.kept, expected, last)
+    check_kept(final.kept, expected, unseen)
     return f"{runs} kills, {len(final.kept)} lines kept"
 
 
