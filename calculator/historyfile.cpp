@@ -271,7 +271,7 @@ std::string daysAndTimeText(double seconds) {
   const double whole = roundHalfEven(seconds);
   const double day = unit(UnitId::Day).factor;
   const double days = std::floor(whole / day);
-  const std::string time = toUtf8(breakdownTexts(whole - days * day).hhmmss);
+  std::string time = toUtf8(breakdownTexts(whole - days * day).hhmmss);
   if (days == 0) return time;
   return exactText(days) + (days == 1 ? " Tag " : " Tage ") + time;
 }

@@ -151,6 +151,7 @@ struct Window {
 
 std::vector<std::pair<std::uint64_t, std::uint64_t>> keys(const std::vector<HistoryLine>& lines) {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> out;
+  out.reserve(lines.size());
   for (const HistoryLine& l : lines) out.emplace_back(l.session, l.serial);
   return out;
 }
