@@ -199,6 +199,37 @@ BENCHMARK(BM_SumWithHistory)
     ->Args({10000, 0})
     ->Unit(benchmark::kMicrosecond);
 
+// The history window opened for the first time with a full kept history (the
+// cap, as "1 +" and "=" write it, read from the file at start), until painted.
+void BM_HistoryWindowOpenKept(benchmark::State& state) {
+  std::vector<tivaro::HistoryLine> kept(tivaro::History::kMaxLines);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    tivaro::HistoryLine& l = kept[k];
+    l.session = 1;
+    l.serial = k + 1;
+    l.madeMs = std::int64_t(1798000000000 + 1000 * k);
+    l.text = k % 2 ? u"+" : u"1 Sekunde";
+    if (k % 10 == 9) {
+      l.text = u"= 5 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:05";
+      l.seconds = 5;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto win = std::make_unique<Window>();
+    win->w.logic().historyKept(kept);
+    paint();
+    state.ResumeTiming();
+    win->w.showHistory();
+    paint();
+    state.PauseTiming();
+    if (win->w.historyWindow()->list()->count() != int(kept.size())) state.SkipWithError("not every line listed");
+    win.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HistoryWindowOpenKept)->Unit(benchmark::kMillisecond);
+
 // The window built, shown and painted once, in process: the part of start-up
 // that is Tivaro's own code and its widgets.
 void BM_WindowStart(benchmark::State& state) {
