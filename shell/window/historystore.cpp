@@ -61,6 +61,17 @@ class FolderLock {
   QString error_;
 };
 
+// Writes `bytes` as a new file renamed over `path`. Unbuffered: Qt 6.4's
+// commit() renames even when the flush of a buffered write failed (a full
+// disk), which would put an empty file in the old one's place.
+QString saveAtomically(const QString& path, const std::string& bytes) {
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+      out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !out.commit())
+    return out.errorString().isEmpty() ? QStringLiteral("Schreibfehler") : out.errorString();
+  return {};
+}
+
 QString localTime(std::int64_t ms) {
   return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
@@ -218,10 +229,8 @@ void HistoryStore::write() {
   const HistoryMerge before = merge_;
   const auto merged = merge_.merge(onDisk.lines, lines);
   const std::string bytes = encodeHistory(std::deque<HistoryLine>(merged.begin(), merged.end()));
-  QSaveFile out(filePath());
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
-      !out.commit()) {
-    cannotKeep(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(filePath()), out.errorString()));
+  if (const QString error = saveAtomically(filePath(), bytes); !error.isEmpty()) {
+    cannotKeep(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(filePath()), error));
     merge_ = before;  // the file is as it was
     return;
   }
@@ -267,11 +276,7 @@ void HistoryStore::addMenuItems(QMenu* view) {
 
 QString writeHistoryCsv(const QString& path, const std::deque<HistoryLine>& lines) {
   const std::string csv = historyCsv(lines, [](std::int64_t ms) { return localTime(ms).toStdString(); });
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly) || out.write(csv.data(), qint64(csv.size())) != qint64(csv.size()) ||
-      !out.commit())
-    return out.errorString();
-  return {};
+  return saveAtomically(path, csv);
 }
 
 void exportHistory(QWidget* parent, const History& history) {

@@ -84,7 +84,13 @@ def check_untouched(driver, env, lines, data, path, where):
 
 
 def full_disk(driver, tmp):
-    data = os.path.join(tmp, "full")
+    # One change, written in one small piece, and a stream of them.
+    for steps in (1, 400):
+        fill_and_write(driver, tmp, steps)
+
+
+def fill_and_write(driver, tmp, steps):
+    data = os.path.join(tmp, f"full{steps}")
     mount_tmpfs(data, "size=256k")
     env = base_env(tmp, data)
     lines, before, path = kept_before(driver, env)
@@ -95,8 +101,8 @@ def full_disk(driver, tmp):
     except OSError:
         pass
     os.close(fd)
-    check_one_warning(run(driver, env, 400), "full disk")
-    check_untouched(driver, env, lines, before, path, "full disk")
+    check_one_warning(run(driver, env, steps), f"full disk, {steps} steps")
+    check_untouched(driver, env, lines, before, path, f"full disk, {steps} steps")
 
 
 def read_only(driver, tmp):
@@ -132,8 +138,8 @@ def main():
         except (Failure, OSError, subprocess.SubprocessError) as e:
             print(f"FAIL: {case.__name__}: {e}")
             failed = True
-    subprocess.run(["umount", "-R", "-l", os.path.join(tmp, "full")], capture_output=True)
-    subprocess.run(["umount", "-R", "-l", os.path.join(tmp, "ro")], capture_output=True)
+    for mount in ("full1", "full400", "ro"):
+        subprocess.run(["umount", "-R", "-l", os.path.join(tmp, mount)], capture_output=True)
     shutil.rmtree(tmp, ignore_errors=True)
     sys.exit(1 if failed else 0)
 
