@@ -106,6 +106,9 @@ HistoryStore::HistoryStore(frmMain& logic, QWidget* window)
 
 HistoryStore::~HistoryStore() {
   if (reader_.joinable()) reader_.join();
+  // Closed before the kept lines came in: nothing reads the file after this
+  // write, and the merge keeps every line in it.
+  loaded_ = true;
   flush();
 }
 

@@ -212,6 +212,25 @@ class HistoryStoreTest : public QObject {
     QVERIFY(QFile::exists(shell::historyConfigFolder() + "/tivaro.conf"));
   }
 
+  void aWindowClosedBeforeItsKeptLinesCameInLosesNothing() {
+    {
+      Session s;
+      QVERIFY(s.open());
+      run(*s.w, "9 0 +");
+    }
+    auto w = openWindow();
+    QVERIFY(w);
+    {
+      HistoryStore store(w->logic(), w.get());
+      store.start();
+      run(*w, "5 +");
+    }  // at once, the reading thread perhaps not done
+    w.reset();
+    Session s;
+    QVERIFY(s.open());
+    QCOMPARE(historyTexts(*s.w), QStringList({"90 Sekunden", "+", "5 Sekunden", "+"}));
+  }
+
   void clearingTheHistoryClearsTheKeptOne() {
     {
       Session s;
