@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
   tivaro::shell::HistoryStore kept(window.logic(), &window);
   kept.addMenuItems(window.findChild<QMenu*>(QStringLiteral("mnuview")));
   window.show();
-  // The kept lines are read while the window paints.
+  // The kept lines are read once the window is on the screen.
   kept.start();
   return app.exec();
 }

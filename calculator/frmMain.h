@@ -63,7 +63,7 @@ class frmMain {
   // True when the input field took the value.
   bool historyPaste(std::size_t line);
   // Lines kept from earlier sessions, put before this one's; no undo step.
-  void historyKept(const std::vector<HistoryLine>& lines);
+  void historyKept(std::vector<HistoryLine> lines);
 
   // Called after every change of the undo stacks or the history: after each
   // operation that changed the state, undo and redo, once the view shows it.

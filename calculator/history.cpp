@@ -92,16 +92,16 @@ std::vector<HistoryLine> History::add(std::vector<HistoryLine> lines) {
   return lines;
 }
 
-void History::load(const std::vector<HistoryLine>& kept) {
+void History::load(std::vector<HistoryLine> kept) {
   const std::uint64_t below = lines_.empty() ? nextId_ : lines_.front().id;
   // As many of the newest as there are ids left below this session's lines.
   const std::size_t n = std::min<std::size_t>(kept.size(), std::size_t(below - 1));
   std::uint64_t id = below - n;
   std::deque<HistoryLine> front;
   for (auto it = kept.end() - std::ptrdiff_t(n); it != kept.end(); ++it) {
-    front.push_back(*it);
-    front.back().id = id++;
     lastMadeMs_ = std::max(lastMadeMs_, it->madeMs);
+    front.push_back(std::move(*it));
+    front.back().id = id++;
   }
   lines_.insert(lines_.begin(), front.begin(), front.end());
   trim();

@@ -49,7 +49,7 @@ class History {
   void removeFrom(std::uint64_t id);
   // Puts lines kept from earlier sessions, oldest first, before this
   // session's own; they get ids below those, and no undo step.
-  void load(const std::vector<HistoryLine>& kept);
+  void load(std::vector<HistoryLine> kept);
 
   std::uint64_t session() const { return session_; }
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <system_error>
+#include <tuple>
 
 #include "time/breakdown.h"
 #include "time/durationtext.h"
@@ -236,26 +238,49 @@ DecodedHistory decodeHistory(std::string_view bytes) {
   return out;
 }
 
-void HistoryMerge::loaded(const std::vector<HistoryLine>& lines) {
-  for (const HistoryLine& l : lines) synced_.insert({l.session, l.serial});
+namespace {
+
+using Key = HistoryMerge::Key;
+
+template <typename Lines>
+std::vector<Key> sortedKeys(const Lines& lines) {
+  std::vector<Key> keys;
+  keys.reserve(lines.size());
+  for (const HistoryLine& l : lines) keys.emplace_back(l.session, l.serial);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
+
+bool has(const std::vector<Key>& sorted, const HistoryLine& l) {
+  return std::binary_search(sorted.begin(), sorted.end(), Key{l.session, l.serial});
+}
+
+std::vector<Key> united(const std::vector<Key>& a, const std::vector<Key>& b) {
+  std::vector<Key> out;
+  out.reserve(a.size() + b.size());
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
+  return out;
+}
+
+}  // namespace
+
+void HistoryMerge::loaded(const std::vector<HistoryLine>& lines) { synced_ = united(synced_, sortedKeys(lines)); }
 
 std::vector<HistoryLine> HistoryMerge::merge(const std::vector<HistoryLine>& onDisk,
                                              const std::deque<HistoryLine>& mine) {
-  std::set<Key> mineKeys, diskKeys;
-  for (const HistoryLine& l : mine) mineKeys.insert({l.session, l.serial});
-  for (const HistoryLine& l : onDisk) diskKeys.insert({l.session, l.serial});
-  for (const Key& k : mineKeys)
-    if (synced_.contains(k) && !diskKeys.contains(k)) goneElsewhere_.insert(k);
+  const std::vector<Key> mineKeys = sortedKeys(mine);
+  const std::vector<Key> diskKeys = sortedKeys(onDisk);
+  std::vector<Key> gone;
+  for (const HistoryLine& l : mine)
+    if (has(synced_, l) && !has(diskKeys, l)) gone.emplace_back(l.session, l.serial);
+  std::sort(gone.begin(), gone.end());
+  goneElsewhere_ = united(goneElsewhere_, gone);
   std::vector<HistoryLine> out;
-  for (const HistoryLine& l : onDisk) {
-    const Key k{l.session, l.serial};
-    if (!synced_.contains(k) || mineKeys.contains(k)) out.push_back(l);
-  }
-  for (const HistoryLine& l : mine) {
-    const Key k{l.session, l.serial};
-    if (!synced_.contains(k) && !goneElsewhere_.contains(k) && !diskKeys.contains(k)) out.push_back(l);
-  }
+  out.reserve(onDisk.size() + mine.size());
+  for (const HistoryLine& l : onDisk)
+    if (!has(synced_, l) || has(mineKeys, l)) out.push_back(l);
+  for (const HistoryLine& l : mine)
+    if (!has(synced_, l) && !has(goneElsewhere_, l) && !has(diskKeys, l)) out.push_back(l);
   for (HistoryLine& l : out) l.id = 0;
   std::stable_sort(out.begin(), out.end(), [](const HistoryLine& a, const HistoryLine& b) {
     return std::tie(a.madeMs, a.session, a.serial) < std::tie(b.madeMs, b.session, b.serial);
@@ -263,7 +288,8 @@ std::vector<HistoryLine> HistoryMerge::merge(const std::vector<HistoryLine>& onD
   if (out.size() > History::kMaxLines) out.erase(out.begin(), out.end() - std::ptrdiff_t(History::kMaxLines));
   synced_.clear();
   for (const HistoryLine& l : out)
-    if (const Key k{l.session, l.serial}; mineKeys.contains(k)) synced_.insert(k);
+    if (has(mineKeys, l)) synced_.emplace_back(l.session, l.serial);
+  std::sort(synced_.begin(), synced_.end());
   return out;
 }
 

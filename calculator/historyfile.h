@@ -7,7 +7,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,8 +50,9 @@ class HistoryMerge {
   void forget() { synced_.clear(); }
 
  private:
-  std::set<Key> synced_;         // this window's lines that are in the file
-  std::set<Key> goneElsewhere_;  // lines another window removed
+  // Sorted: ten thousand keys in a vector take a third of what a set takes.
+  std::vector<Key> synced_;         // this window's lines that are in the file
+  std::vector<Key> goneElsewhere_;  // lines another window removed
 };
 
 // The history as CSV for German spreadsheets: ';' between fields, ',' as

@@ -62,8 +62,8 @@ void frmMain::historyclear_Click() {
   recorded();
 }
 
-void frmMain::historyKept(const std::vector<HistoryLine>& lines) {
-  history_.load(lines);
+void frmMain::historyKept(std::vector<HistoryLine> lines) {
+  history_.load(std::move(lines));
   recorded();
 }
 

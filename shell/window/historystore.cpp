@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QWindow>
 #include <cerrno>
 #include <cstring>
 
@@ -105,7 +106,6 @@ HistoryStore::HistoryStore(frmMain& logic, QWidget* window)
 }
 
 HistoryStore::~HistoryStore() {
-  if (reader_.joinable()) reader_.join();
   // Closed before the kept lines came in: nothing reads the file after this
   // write, and the merge keeps every line in it.
   loaded_ = true;
@@ -120,11 +120,28 @@ void HistoryStore::start() {
     emit keptLoaded();
     return;
   }
-  reader_ = std::thread([this, path = filePath()] {
-    Read read = readFile(path);
-    QMetaObject::invokeMethod(
-        this, [this, read = std::move(read)]() mutable { loaded(std::move(read)); }, Qt::QueuedConnection);
-  });
+  // Read once the window is on the screen, so the file never delays its first
+  // picture: after the expose that paints it, or at the latest after half a second.
+  QWindow* handle = window_->windowHandle();
+  if (handle && !handle->isExposed())
+    handle->installEventFilter(this);
+  else
+    QTimer::singleShot(0, this, &HistoryStore::readKept);
+  QTimer::singleShot(500, this, &HistoryStore::readKept);
+}
+
+bool HistoryStore::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose) {
+    watched->removeEventFilter(this);
+    QTimer::singleShot(0, this, &HistoryStore::readKept);
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void HistoryStore::readKept() {
+  if (read_) return;
+  read_ = true;
+  loaded(readFile(filePath()));
 }
 
 HistoryStore::Read HistoryStore::readFile(const QString& path) {
@@ -138,7 +155,6 @@ HistoryStore::Read HistoryStore::readFile(const QString& path) {
 }
 
 void HistoryStore::loaded(Read read) {
-  if (reader_.joinable()) reader_.join();
   if (!read.problem.isEmpty()) {
     // Again under the lock: another window may have put a good file there since.
     const FolderLock lock(folder_);
@@ -148,7 +164,7 @@ void HistoryStore::loaded(Read read) {
   if (!read.lines.empty()) {
     const bool own = pending_;
     merge_.loaded(read.lines);
-    logic_.historyKept(read.lines);
+    logic_.historyKept(std::move(read.lines));
     // The file holds what was just read: only lines made before it came need writing.
     if (!own) {
       pending_ = false;

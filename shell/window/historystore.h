@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The history kept across restarts: read in the background after start-up,
+// The history kept across restarts: read once the window is painted,
 // written within a fraction of a second of every change, as a new file renamed
 // over the old one, under a lock that two windows of the user share. A file
 // that does not read is moved aside; a folder that cannot be written costs one
@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <tuple>
 
 #include "calculator/frmMain.h"
@@ -39,7 +38,7 @@ class HistoryStore final : public QObject {
   HistoryStore(const HistoryStore&) = delete;
   HistoryStore& operator=(const HistoryStore&) = delete;
 
-  // Reads the kept lines in the background; they appear once read.
+  // Reads the kept lines once the window is on the screen; they appear then.
   void start();
   // "Verlauf behalten" and "Verlauf exportieren …" in the "Ansicht" menu.
   void addMenuItems(QMenu* view);
@@ -61,12 +60,16 @@ class HistoryStore final : public QObject {
   void keptLoaded();  // the kept lines are in the history (or there were none)
   void written();     // a change reached the disk
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   struct Read {
     std::vector<HistoryLine> lines;
     QString problem;  // why the file does not read; empty when it did or is not there
   };
   static Read readFile(const QString& path);
+  void readKept();
   void loaded(Read read);
   void changed();
   void write();
@@ -82,7 +85,7 @@ class HistoryStore final : public QObject {
   bool pending_ = false;
   QTimer timer_;
   HistoryMerge merge_;
-  std::thread reader_;
+  bool read_ = false;  // the kept file was read (or there was none)
   QAction* keepAction_ = nullptr;
   // What the history holds: its size and end ids, which every change moves.
   using Signature = std::tuple<std::size_t, std::uint64_t, std::uint64_t>;
