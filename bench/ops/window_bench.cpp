@@ -11,10 +11,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "shell/window/historystore.h"
 #include "shell/window/historywindow.h"
 #include "shell/window/mainwindow.h"
 
@@ -229,6 +231,34 @@ void BM_HistoryWindowOpenKept(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HistoryWindowOpenKept)->Unit(benchmark::kMillisecond);
+
+// One write of the kept history at its cap after "1 +": the file read, merged
+// with the window's lines and written anew, in the window's thread (the keys
+// wait that long). The folder is a temporary one.
+void BM_KeptHistoryWrite(benchmark::State& state) {
+  const QTemporaryDir home;
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+  Window win;
+  tivaro::frmMain& logic = win.w.logic();
+  tivaro::shell::HistoryStore store(logic, &win.w);
+  store.start();
+  QCoreApplication::processEvents();
+  while (logic.history().lines().size() < tivaro::History::kMaxLines) {
+    logic.click(Ctl::btnLetter1);
+    logic.click(Ctl::btnOperat1);
+  }
+  store.flush();
+  for (auto _ : state) {
+    state.PauseTiming();
+    logic.click(Ctl::btnLetter1);
+    logic.click(Ctl::btnOperat1);
+    state.ResumeTiming();
+    store.flush();
+  }
+  if (!QFile::exists(store.filePath())) state.SkipWithError("nothing written");
+}
+BENCHMARK(BM_KeptHistoryWrite)->Unit(benchmark::kMillisecond);
 
 // The window built, shown and painted once, in process: the part of start-up
 // that is Tivaro's own code and its widgets.

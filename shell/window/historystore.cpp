@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWindow>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -96,7 +97,6 @@ HistoryStore::HistoryStore(frmMain& logic, QWidget* window)
   };
   keep_ = QSettings(configPath(), QSettings::IniFormat).value(QStringLiteral("history/keep"), true).toBool();
   timer_.setSingleShot(true);
-  timer_.setInterval(200);  // a burst of keys is one write, well within a second
   connect(&timer_, &QTimer::timeout, this, &HistoryStore::write);
   auto before = std::move(logic_.onRecord);
   logic_.onRecord = [this, before = std::move(before)] {
@@ -173,7 +173,7 @@ void HistoryStore::loaded(Read read) {
   }
   loaded_ = true;
   emit keptLoaded();
-  if (pending_) timer_.start();
+  if (pending_) schedule();
 }
 
 bool HistoryStore::moveAside(const QString& problem) {
@@ -215,8 +215,16 @@ HistoryStore::Signature HistoryStore::signature() const {
 
 void HistoryStore::changed() {
   if (signature() == written_ || !keep_) return;
+  if (!pending_) pendingSince_.start();
   pending_ = true;
-  if (loaded_ && !timer_.isActive()) timer_.start();
+  if (loaded_) schedule();
+}
+
+void HistoryStore::schedule() {
+  // In a pause of the keys, so that a write (a big file, a slow disk) does not
+  // hold up the next key; while they keep coming, still within a second.
+  constexpr qint64 kPauseMs = 200, kLatestMs = 800;
+  timer_.start(int(std::clamp(kLatestMs - pendingSince_.elapsed(), qint64(0), kPauseMs)));
 }
 
 void HistoryStore::flush() {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The history kept across restarts: read once the window is painted,
-// written within a fraction of a second of every change, as a new file renamed
-// over the old one, under a lock that two windows of the user share. A file
-// that does not read is moved aside; a folder that cannot be written costs one
-// warning and the calculator goes on without keeping.
+// The history kept across restarts: read once the window is painted, written
+// in the next pause of the keys and within a second of every change, as a new
+// file renamed over the old one, under a lock that two windows of the user
+// share. A file that does not read is moved aside; a folder that cannot be
+// written costs one warning and the calculator goes on without keeping.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -72,6 +73,7 @@ class HistoryStore final : public QObject {
   void readKept();
   void loaded(Read read);
   void changed();
+  void schedule();
   void write();
   bool moveAside(const QString& problem);
   void cannotKeep(const QString& why);
@@ -84,6 +86,7 @@ class HistoryStore final : public QObject {
   bool warnedWrite_ = false;
   bool pending_ = false;
   QTimer timer_;
+  QElapsedTimer pendingSince_;  // since the oldest change not yet written
   HistoryMerge merge_;
   bool read_ = false;  // the kept file was read (or there was none)
   QAction* keepAction_ = nullptr;

@@ -107,12 +107,13 @@ def kill_case(driver, env, runs, rnd):
             check_kept(d.kept, expected, unseen)
             expected, unseen = d.kept[-CAP:], set()
             if rnd.random() < 0.5:
-                time.sleep(rnd.uniform(0, 0.5))
+                time.sleep(rnd.uniform(0, 1.0))
             else:
-                # Into the next write: a change, the store's wait of 0.2 s, then reading, merging, writing.
+                # Into the next write: under a stream of keys the store writes 0.8 s after the first
+                # change it has not written, then reads, merges and writes.
                 while d.last_write is None and d.proc.poll() is None:
                     time.sleep(0.001)
-                time.sleep(max(0.0, d.last_write + rnd.uniform(0.19, 0.24) - time.monotonic()))
+                time.sleep(max(0.0, d.last_write + rnd.uniform(0.79, 0.84) - time.monotonic()))
         d.kill()
         if d.ready.is_set() and early:
             check_kept(d.kept, expected, unseen)
