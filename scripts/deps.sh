@@ -19,7 +19,8 @@ run_packages=(
   fonts-liberation fontconfig
 )
 # Testing, checking and packaging on top of that (LibreOffice without its GUI
-# converts the exported history as a spreadsheet user opens it).
+# converts the exported history as a spreadsheet user opens it; setpriv,
+# unshare and mount give the full-disk test its own small file systems).
 packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   locales fonts-dejavu-core
@@ -32,6 +33,7 @@ packages=(
   libwayland-dev qt6-wayland sway wtype wl-clipboard
   orca speech-dispatcher speech-dispatcher-audio-plugins
   libreoffice-calc-nogui
+  util-linux mount
 )
 case $what in
   run) packages=("${run_packages[@]}") ;;
