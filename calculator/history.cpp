@@ -2,7 +2,9 @@
 #include "history.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <random>
 
 #include "messages.h"
 #include "time/breakdown.h"
@@ -76,6 +78,19 @@ std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, co
   }
   return {};
 }
+
+namespace {
+
+// Random once a process, so two windows' sessions differ; counted within it.
+std::uint64_t newSession() {
+  static const std::uint64_t base = std::random_device()() | (std::uint64_t(std::random_device()()) << 32U);
+  static std::atomic<std::uint64_t> count{0};
+  return base + count++;
+}
+
+}  // namespace
+
+History::History() : session_(newSession()) {}
 
 std::vector<HistoryLine> History::add(std::vector<HistoryLine> lines) {
   using namespace std::chrono;

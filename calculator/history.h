@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "windowstate.h"
@@ -36,7 +35,7 @@ class History {
   // Enough for weeks of use; the oldest lines go first.
   static constexpr std::size_t kMaxLines = 10000;
 
-  History() : session_(std::random_device()() | (std::uint64_t(std::random_device()()) << 32U)) {}
+  History();
 
   const std::deque<HistoryLine>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
