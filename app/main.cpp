@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QMenu>
 #include <optional>
 
 #include "app/displayguard.h"
 #include "shell/fonts/windowfont.h"
+#include "shell/window/historystore.h"
 #include "shell/window/mainwindow.h"
 #include "shell/window/translation.h"
 
@@ -21,6 +23,10 @@ int main(int argc, char* argv[]) {
   tivaro::shell::installGermanTranslation(app);
   tivaro::shell::useWindowFontEverywhere();
   tivaro::shell::MainWindow window;
+  tivaro::shell::HistoryStore kept(window.logic(), &window);
+  kept.addMenuItems(window.findChild<QMenu*>(QStringLiteral("mnuview")));
   window.show();
+  // The kept lines are read once the window is on the screen.
+  kept.start();
   return app.exec();
 }

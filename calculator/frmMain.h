@@ -79,6 +79,8 @@ class frmMain {
   // Puts the value of a result line into the input field, checked as a paste
   // is; its outcome changed the state when the input field took the value.
   Outcome historyPaste(std::size_t line);
+  // Lines kept from earlier sessions, put before this one's; no undo step.
+  void historyKept(std::vector<HistoryLine> lines);
 
   // Called after every change of the undo stacks or the history: after each
   // operation that changed the state, undo and redo, once the view shows it.

@@ -2,6 +2,9 @@
 #include "history.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <random>
 
 #include "messages.h"
 #include "time/breakdown.h"
@@ -77,11 +80,18 @@ Text operandText(const WindowState& s) {
 
 namespace {
 
+HistoryLine line(Text text, std::optional<double> seconds = std::nullopt) {
+  HistoryLine l;
+  l.text = std::move(text);
+  l.seconds = seconds;
+  return l;
+}
+
 // What was entered before the operation: a duration, or "× 7" when it was the
 // factor of a pending "×" or "÷".
 HistoryLine enteredLine(const WindowState& before) {
-  if (!before.factorEntry()) return {0, operandText(before), {}};
-  return {0, Text(before.scale == Scale::Divide ? u"÷ " : u"× ") + operandText(before), {}};
+  if (!before.factorEntry()) return line(operandText(before));
+  return line(Text(before.scale == Scale::Divide ? u"÷ " : u"× ") + operandText(before));
 }
 
 }  // namespace
@@ -94,32 +104,66 @@ std::vector<HistoryLine> historyLines(Recorded op, const WindowState& before, co
     case Recorded::Column:
       return columnLines(after, column);
     case Recorded::Plus:
-      return {enteredLine(before), {0, u"+", {}}};
+      return {enteredLine(before), line(u"+")};
     case Recorded::Minus:
-      return {enteredLine(before), {0, u"-", {}}};
+      return {enteredLine(before), line(u"-")};
     case Recorded::Times:
     case Recorded::Divide:
       // The operator is written with its factor, on the line the next step writes.
       return {enteredLine(before)};
     case Recorded::Sum:
-      if (!(after.dblSeconds1 >= 0)) return {enteredLine(before), {0, Text(u"= ") + kNegativeTime, {}}};
-      return {enteredLine(before), {0, resultText(after), after.dblSeconds1}};
+      if (!(after.dblSeconds1 >= 0)) return {enteredLine(before), line(Text(u"= ") + kNegativeTime)};
+      return {enteredLine(before), line(resultText(after), after.dblSeconds1)};
     case Recorded::ClearAll:
       // Operands with an operation pending, and no result closing them:
       // without this line they would read as part of the next calculation's sum.
       if ((before.pending == Operator::None && before.scale == Scale::None) || before.showsNegative()) return {};
-      return {{0, kAbandonedLine, {}}};
+      return {line(kAbandonedLine)};
   }
   return {};
 }
 
+namespace {
+
+// Random once a process, so two windows' sessions differ; counted within it.
+std::uint64_t newSession() {
+  static const std::uint64_t base = std::random_device()() | (std::uint64_t(std::random_device()()) << 32U);
+  static std::atomic<std::uint64_t> count{0};
+  return base + count++;
+}
+
+}  // namespace
+
+History::History() : session_(newSession()) {}
+
 std::vector<HistoryLine> History::add(std::vector<HistoryLine> lines) {
+  using namespace std::chrono;
+  // Never earlier than the line before: a clock set back keeps the order.
+  lastMadeMs_ = std::max(lastMadeMs_, duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
   for (HistoryLine& l : lines) {
     l.id = nextId_++;
+    l.madeMs = lastMadeMs_;
+    l.session = session_;
+    l.serial = l.id;
     lines_.push_back(l);
   }
   trim();
   return lines;
+}
+
+void History::load(std::vector<HistoryLine> kept) {
+  const std::uint64_t below = lines_.empty() ? nextId_ : lines_.front().id;
+  // As many of the newest as there are ids left below this session's lines.
+  const std::size_t n = std::min<std::size_t>(kept.size(), std::size_t(below - 1));
+  std::uint64_t id = below - n;
+  std::deque<HistoryLine> front;
+  for (auto it = kept.end() - std::ptrdiff_t(n); it != kept.end(); ++it) {
+    lastMadeMs_ = std::max(lastMadeMs_, it->madeMs);
+    front.push_back(std::move(*it));
+    front.back().id = id++;
+  }
+  lines_.insert(lines_.begin(), front.begin(), front.end());
+  trim();
 }
 
 void History::restore(const std::vector<HistoryLine>& lines) {

@@ -26,6 +26,12 @@ struct HistoryLine {
   std::uint64_t id = 0;  // rising; undo removes the lines from its step's first id on
   Text text;
   std::optional<double> seconds;  // a result's value; none for operands, operators and "Negative Zeit"
+  // When it was made, in milliseconds since 1970 (UTC), and who made it: the
+  // session and its own id there. The two keep a line apart from every other
+  // across restarts and between two windows writing one kept history.
+  std::int64_t madeMs = 0;
+  std::uint64_t session = 0;
+  std::uint64_t serial = 0;
   bool operator==(const HistoryLine&) const = default;
 };
 
@@ -33,6 +39,8 @@ class History {
  public:
   // Enough for weeks of use; the oldest lines go first.
   static constexpr std::size_t kMaxLines = 10000;
+
+  History();
 
   const std::deque<HistoryLine>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
@@ -43,12 +51,21 @@ class History {
   void restore(const std::vector<HistoryLine>& lines);
   // Removes the line with this id and every later one (undo).
   void removeFrom(std::uint64_t id);
+  // Puts lines kept from earlier sessions, oldest first, before this
+  // session's own; they get ids below those, and no undo step.
+  void load(std::vector<HistoryLine> kept);
+
+  std::uint64_t session() const { return session_; }
 
  private:
   void trim();
 
   std::deque<HistoryLine> lines_;
-  std::uint64_t nextId_ = 1;
+  std::uint64_t session_;
+  // The ids up to the cap are left for kept lines, loaded after the first
+  // calculations perhaps, which must come before them.
+  std::uint64_t nextId_ = kMaxLines + 1;
+  std::int64_t lastMadeMs_ = 0;
 };
 
 // The lines an operation adds that changed the state from `before` to `after`;

@@ -75,6 +75,11 @@ void frmMain::historyclear_Click() {
   recorded();
 }
 
+void frmMain::historyKept(std::vector<HistoryLine> lines) {
+  history_.load(std::move(lines));
+  recorded();
+}
+
 Outcome frmMain::historyPaste(std::size_t line) {
   bool taken = false;
   Outcome out = asStep({Command::Count, Speech::TakeOver}, [&] { taken = pasteHistoryLine(line); });

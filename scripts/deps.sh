@@ -34,7 +34,9 @@ run_packages=(
 # Packaging: cpack reads the binaries with file, and dpkg-shlibdeps computes the
 # package's library dependencies.
 package_packages=(file dpkg-dev)
-# Testing and checking on top of all that.
+# Testing and checking on top of all that (LibreOffice without its GUI converts
+# the exported history as a spreadsheet user opens it; setpriv, unshare and
+# mount give the full-disk test its own small file systems).
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   locales fonts-dejavu-core
@@ -46,6 +48,8 @@ test_packages=(
   desktop-file-utils appstream lintian man-db groff-base
   sway wtype wl-clipboard
   orca speech-dispatcher speech-dispatcher-audio-plugins
+  libreoffice-calc-nogui
+  util-linux mount
 )
 case $what in
   build) packages=("${build_packages[@]}") ;;

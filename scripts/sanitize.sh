@@ -26,7 +26,7 @@ cmake --build "$build" --parallel "$jobs"
 
 cmake -S "$root" -B "$fuzzbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTIVARO_BUILD_FUZZ=ON -DTIVARO_WERROR=ON \
   -DTIVARO_BUILD_GUI=OFF -DTIVARO_BUILD_TESTS=OFF -DTIVARO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$fuzzbuild" --parallel "$jobs" --target window_fuzz text_fuzz duration_fuzz
+cmake --build "$fuzzbuild" --parallel "$jobs" --target window_fuzz text_fuzz duration_fuzz history_fuzz
 
 # fuzz TARGET SECONDS MAX_LEN DICT SEEDS: the work corpus grows from the seeds
 # across runs; a finding lands in findings/ and ends the script non-zero.
@@ -41,6 +41,7 @@ fuzz() {
 fuzz window_fuzz "$fuzzseconds" 1100 "$root/fuzz/window.dict" "$root/fuzz/corpus/window"
 fuzz text_fuzz $((fuzzseconds / 3)) 256 "" "$root/fuzz/corpus/text"
 fuzz duration_fuzz $((fuzzseconds / 3)) 300 "$root/fuzz/duration/duration.dict" "$root/fuzz/duration/corpus"
+fuzz history_fuzz $((fuzzseconds / 3)) 4096 "" "$root/fuzz/corpus/history"
 # The help viewer's readers, in a build of their own (they need Qt Core).
 TIVARO_FUZZ_SECONDS=$((fuzzseconds / 3)) bash "$root/scripts/fuzz_help.sh"
 echo "sanitizers: clean"

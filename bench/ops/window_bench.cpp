@@ -13,10 +13,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "shell/window/historystore.h"
 #include "shell/window/historywindow.h"
 #include "shell/window/mainwindow.h"
 
@@ -254,6 +256,65 @@ BENCHMARK(BM_PasteSum)
     ->Args({1000, 1})
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The history window opened for the first time with a full kept history (the
+// cap, as "1 +" and "=" write it, read from the file at start), until painted.
+void BM_HistoryWindowOpenKept(benchmark::State& state) {
+  std::vector<tivaro::HistoryLine> kept(tivaro::History::kMaxLines);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    tivaro::HistoryLine& l = kept[k];
+    l.session = 1;
+    l.serial = k + 1;
+    l.madeMs = std::int64_t(1798000000000 + 1000 * k);
+    l.text = k % 2 ? u"+" : u"1 Sekunde";
+    if (k % 10 == 9) {
+      l.text = u"= 5 Sekunden  |  0 Jahre 0 Monate 0 Wochen 0 Tage 00:00:05";
+      l.seconds = 5;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto win = std::make_unique<Window>();
+    win->w.logic().historyKept(kept);
+    paint();
+    state.ResumeTiming();
+    win->w.showHistory();
+    paint();
+    state.PauseTiming();
+    if (win->w.historyWindow()->list()->count() != int(kept.size())) state.SkipWithError("not every line listed");
+    win.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_HistoryWindowOpenKept)->Unit(benchmark::kMillisecond);
+
+// One write of the kept history at its cap after "1 +": the file read, merged
+// with the window's lines and written anew, in the window's thread (the keys
+// wait that long). The folder is a temporary one.
+void BM_KeptHistoryWrite(benchmark::State& state) {
+  const QTemporaryDir home;
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+  Window win;
+  tivaro::frmMain& logic = win.w.logic();
+  tivaro::shell::HistoryStore store(logic, &win.w);
+  store.start();
+  QCoreApplication::processEvents();
+  while (logic.history().lines().size() < tivaro::History::kMaxLines) {
+    logic.click(Ctl::btnLetter1);
+    logic.click(Ctl::btnOperat1);
+  }
+  store.flush();
+  for (auto _ : state) {
+    state.PauseTiming();
+    logic.click(Ctl::btnLetter1);
+    logic.click(Ctl::btnOperat1);
+    state.ResumeTiming();
+    store.flush();
+  }
+  if (!QFile::exists(store.filePath())) state.SkipWithError("nothing written");
+}
+BENCHMARK(BM_KeptHistoryWrite)->Unit(benchmark::kMillisecond);
 
 // The window built, shown and painted once, in process: the part of start-up
 // that is Tivaro's own code and its widgets.

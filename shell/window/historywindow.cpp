@@ -5,18 +5,22 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
+#include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "shell/window/accessibility.h"
+#include "shell/window/historystore.h"
 #include "shell/window/placement.h"
 #include "shell/window/qtext.h"
 
@@ -94,6 +98,14 @@ HistoryWindow::HistoryWindow(frmMain& logic, QWidget* mainWindow)
   connect(clearAction, &QAction::triggered, this, [this] { logic_.historyclear_Click(); });
   list_->addAction(clearAction);
 
+  auto* exporting = new QAction(QStringLiteral("Verlauf exportieren …"), list_);
+  exporting->setObjectName(QStringLiteral("actHistoryExport"));
+  exporting->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  exporting->setShortcutContext(Qt::WindowShortcut);
+  connect(exporting, &QAction::triggered, this, [this] { exportHistory(this, logic_.history()); });
+  list_->addAction(exporting);
+  list_->viewport()->installEventFilter(this);
+
   auto* close = new QAction(this);
   close->setShortcut(QKeySequence(Qt::Key_Escape));
   close->setShortcutContext(Qt::WindowShortcut);
@@ -131,7 +143,27 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event) {
   // After the list's own focus event, which names the list alone.
   if (watched == list_ && event->type() == QEvent::FocusIn)
     QMetaObject::invokeMethod(this, &HistoryWindow::announceCurrent, Qt::QueuedConnection);
+  if (watched == list_->viewport() && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt(help->pos());
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, list_->viewport());
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+QString HistoryWindow::toolTipAt(QPoint pos) const {
+  // Written when asked: ten thousand dates are not made for rows nobody points at.
+  const QListWidgetItem* item = list_->itemAt(pos);
+  const int row = item ? list_->row(item) : -1;
+  const auto& lines = logic_.history().lines();
+  if (row < 0 || std::size_t(row) >= lines.size()) return {};
+  const QString made = QDateTime::fromMSecsSinceEpoch(lines[std::size_t(row)].madeMs)
+                           .toString(QStringLiteral("'Vom' dd.MM.yyyy 'um' HH:mm:ss"));
+  return item->toolTip().isEmpty() ? made : made + QLatin1Char('\n') + item->toolTip();
 }
 
 void HistoryWindow::announceCurrent() {

@@ -38,6 +38,8 @@ class HistoryWindow final : public QWidget {
   void syncList();
   void placeBesideMainWindow();
   void announceCurrent();
+  // The row's date and time, and what a double-click does with it.
+  QString toolTipAt(QPoint pos) const;
   void clearConfirmation();
   void copySelection();
   void pasteCurrent();

@@ -5,6 +5,8 @@ namespace tivaro::testing {
 
 QtTestApp::Platform::Platform() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
 }
 
 QtTestApp::QtTestApp(int& argc, char** argv) : app_(argc, argv) {

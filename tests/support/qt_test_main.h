@@ -2,8 +2,10 @@
 #pragma once
 // The main of every Qt test suite: the offscreen platform unless the caller
 // chose another (so a suite also runs by hand), the application QTest's own
-// main would make, and the modal-window watchdog.
+// main would make, and the modal-window watchdog. What a suite keeps (the
+// history, the settings) goes to a folder of its own, never the user's.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "modal_watchdog.h"
@@ -37,6 +39,7 @@ class QtTestApp {
  private:
   struct Platform {
     Platform();
+    QTemporaryDir home;
   } platform_;
   QApplication app_;
   ModalWatchdog watchdog_;

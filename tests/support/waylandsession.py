@@ -35,7 +35,9 @@ class WaylandSession(Processes):
     def env(self, **extra):
         """The environment of a program in the session: Qt finds Wayland by WAYLAND_DISPLAY alone."""
         e = {k: v for k, v in os.environ.items() if k not in FOREIGN_ENV}
+        # The kept history and the settings in the test's own folders, never the user's.
         e.update(WAYLAND_DISPLAY=self.wayland_display, XDG_RUNTIME_DIR=self.client_run, HOME=self.tmp,
+                 XDG_DATA_HOME=os.path.join(self.tmp, "data"), XDG_CONFIG_HOME=os.path.join(self.tmp, "config"),
                  LANG="C.UTF-8", LC_ALL="C.UTF-8")
         e.update(extra)
         return e

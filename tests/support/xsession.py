@@ -134,7 +134,9 @@ class XSession(Processes):
         e = dict(os.environ)
         for k in self.drop_env:
             e.pop(k, None)
+        # The kept history and the settings in the test's own folders, never the user's.
         e.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=self.tmp, HOME=self.tmp,
+                 XDG_DATA_HOME=os.path.join(self.tmp, "data"), XDG_CONFIG_HOME=os.path.join(self.tmp, "config"),
                  LANG="C.UTF-8", LC_ALL="C.UTF-8")
         e.update(self.set_env)
         return e
