@@ -16,7 +16,7 @@ namespace {
 
 struct Calculator {
   MemoryView view;
-  frmMain form{view};
+  frmMain form{view, view};
   Calculator() { form.Activate(); }
   void paste(const char* text) {
     view.clipboard = fromUtf8(text);

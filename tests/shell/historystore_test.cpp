@@ -118,7 +118,7 @@ class HistoryStoreTest : public QObject {
       QCOMPARE(kept[k].madeMs, made[k].madeMs);
     }
     QVERIFY2(!s.w->findChild<QAction*>("mnueditundo")->isEnabled(), "kept lines are no step to undo");
-    QVERIFY(s.w->logic().historyPaste(3));
+    QVERIFY(s.w->logic().historyPaste(3).changed);
     QCOMPARE(label(*s.w, "lblInputDecimal")->text(), QString("120"));
     QVERIFY(s.warnings.isEmpty());
 
