@@ -66,7 +66,8 @@ STEPS = [
     ("divided by, by the main block's '/'", ["slash"], ["Geteilt durch, Dezimal, Faktor"]),
     ("the quotient, a half rounded up", ["1", "6", "Return"], ["32 Sekunden"]),  # 31,5 s
     ("a column summed", ["clipboard:8:15\n7:45\r\n\n9:00\n", "ctrl+alt+v"], ["3 Werte, Summe 90000 Sekunden"]),
-    ("negative result", ["Escape", "5", "minus", "9", "Return"], ["Negative Zeit"]),
+    # Said, or read with the control that takes the focus from the disabled "=".
+    ("negative result", ["Escape", "5", "minus", "9", "Return"], ["~Negative Zeit"]),
     ("a key under Negative Zeit says what goes on", ["7"], ["Negative Zeit: weiter mit C oder CE"]),
 ]
 
