@@ -8,7 +8,9 @@ Runs as an unprivileged user, so that permissions apply: started as root it
 becomes nobody first (setpriv). It then enters a user and mount namespace of
 its own (unshare -rm), where it may mount small file systems without any
 privilege on the machine: a full tmpfs, one remounted read-only, and no home at
-all. In each the window calculates through many writes; it must warn exactly
+all. In a chroot, where no user namespace can be made, it enters a mount
+namespace as root instead (through sudo for a normal user) and runs the
+program as the user (nobody when started as root). In each the window calculates through many writes; it must warn exactly
 once, finish its calculations, and leave a history that was there untouched.
 """
 import argparse
@@ -23,20 +25,35 @@ from history_kill_test import Driver, Failure
 NOBODY = 65534
 
 
+# The command the program runs under inside a mount namespace made as root:
+# the user's, so that permissions apply.
+AS_USER = []
+
+
+def as_user(uid, gid):
+    return [shutil.which("setpriv"), f"--reuid={uid}", f"--regid={gid}", "--clear-groups"]
+
+
 def enter_namespace(argv):
     """Runs this script again, unprivileged, in namespaces of its own."""
-    prefix = []
-    if os.geteuid() == 0:
-        prefix = [shutil.which("setpriv"), f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"]
+    prefix = as_user(NOBODY, NOBODY) if os.geteuid() == 0 else []
+    unshare = shutil.which("unshare")
     # Debian's interpreter: one under root's home is out of nobody's reach.
     python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
-    cmd = prefix + [shutil.which("unshare"), "-rm", "--", python, os.path.abspath(__file__), "--inside", *argv]
+    me = [python, os.path.abspath(__file__), "--inside", *argv]
+    if subprocess.run(prefix + [unshare, "-rm", "true"], capture_output=True).returncode == 0:
+        cmd = prefix + [unshare, "-rm", "--"] + me
+    else:
+        uid, gid = (NOBODY, NOBODY) if os.geteuid() == 0 else (os.getuid(), os.getgid())
+        sudo = [] if os.geteuid() == 0 else [shutil.which("sudo"), "-n"]
+        cmd = sudo + [unshare, "-m", "--"] + me + [f"--as={uid}:{gid}"]
     sys.exit(subprocess.run(cmd).returncode)
 
 
 def mount_tmpfs(path, *options):
     os.makedirs(path, exist_ok=True)
-    subprocess.run(["mount", "-t", "tmpfs", "-o", ",".join(("mode=0755",) + options), "tmpfs", path], check=True)
+    mode = "mode=0777" if AS_USER else "mode=0755"
+    subprocess.run(["mount", "-t", "tmpfs", "-o", ",".join((mode,) + options), "tmpfs", path], check=True)
 
 
 def base_env(tmp, data):
@@ -45,11 +62,13 @@ def base_env(tmp, data):
     env.update(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=tmp)
     if data is not None:
         env.update(HOME=tmp, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+    elif AS_USER:
+        env.update(HOME="/nonexistent")  # a user's own home would be there
     return env
 
 
 def run(driver, env, steps):
-    d = Driver(driver, env, steps=steps)
+    d = Driver(driver, env, steps=steps, prefix=AS_USER)
     d.proc.wait(60)
     d.reader.join(10)
     return d
@@ -126,10 +145,15 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--driver", required=True)
     ap.add_argument("--inside", action="store_true")
+    ap.add_argument("--as", dest="as_ids")
     args, rest = ap.parse_known_args()
     if not args.inside:
         enter_namespace(sys.argv[1:])
     tmp = tempfile.mkdtemp(prefix="tivaro-disk-")
+    if args.as_ids:
+        uid, gid = args.as_ids.split(":")
+        AS_USER.extend(as_user(uid, gid))
+        os.chmod(tmp, 0o777)
     failed = False
     for case in (full_disk, read_only, no_home):
         try:

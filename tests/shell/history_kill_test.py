@@ -32,8 +32,9 @@ class Failure(Exception):
 class Driver:
     """One history_driver process and what it printed."""
 
-    def __init__(self, path, env, steps=None, seed=1, extra=()):
-        args = [path, "--seed", str(seed), *extra] + (["--steps", str(steps)] if steps is not None else [])
+    def __init__(self, path, env, steps=None, seed=1, extra=(), prefix=()):
+        # `prefix`: a command the driver runs under (another user's, say).
+        args = [*prefix, path, "--seed", str(seed), *extra] + (["--steps", str(steps)] if steps is not None else [])
         self.proc = subprocess.Popen(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.kept, self.written, self.warnings = [], [], []
         self.ready = threading.Event()
