@@ -70,8 +70,8 @@ MainWindow::MainWindow(std::unique_ptr<Services> services, QWidget* parent)
   recorded();
 
   qApp->installEventFilter(this);
-  focusFollower_ =
-      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { view_.describeInput(now); });
+  focusFollower_ = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* now) { view_.describeInput(now, true); });
   typedWords_.setSingleShot(true);
   typedWords_.setInterval(kTypedWordsDelay);
   connect(&typedWords_, &QTimer::timeout, this, [this] { announce(*this, std::exchange(typed_, {})); });

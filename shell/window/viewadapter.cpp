@@ -41,9 +41,16 @@ void ViewAdapter::nameFields() {
   }
 }
 
-void ViewAdapter::describeInput(QWidget* focus) {
+void ViewAdapter::describeInput(QWidget* focus, bool focusMoved) {
   if (!QAccessible::isActive()) return;
   inputWords_ = toQString(inputFieldWords(input_, captionOf(control(input_)), unitShown_));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Orca 48 speaks a change of the focused control's description, which would
+  // say each change twice beside the announcements: given with the focus only.
+  if (!focusMoved) return;
+#else
+  Q_UNUSED(focusMoved);
+#endif
   if (focus && focus->window() == &window_ && focus->accessibleDescription() != inputWords_)
     focus->setAccessibleDescription(inputWords_);
 }
@@ -95,7 +102,7 @@ void ViewAdapter::setCaption(Ctl c, TextView text) {
     if (kinds_[index(c)] == Kind::Field && label->text() != old) {
       QAccessibleTextUpdateEvent changed(label, 0, old, label->text());
       QAccessible::updateAccessibility(&changed);
-      if (c == input_) describeInput(window_.focusWidget());
+      if (c == input_) describeInput(window_.focusWidget(), false);
     }
   } else if (auto* button = qobject_cast<QPushButton*>(control(c))) {
     button->setText(toQString(text));
@@ -128,13 +135,13 @@ void ViewAdapter::SetFocus(Ctl c) { control(c)->setFocus(Qt::OtherFocusReason); 
 // Drawn with the colours, once the event that set them is done.
 void ViewAdapter::setInputField(Ctl field) {
   input_ = field;
-  describeInput(window_.focusWidget());
+  describeInput(window_.focusWidget(), false);
 }
 
 void ViewAdapter::setUnitShown(std::optional<UnitId> unit) {
   unitShown_ = unit;
   nameFields();
-  describeInput(window_.focusWidget());
+  describeInput(window_.focusWidget(), false);
 }
 
 void ViewAdapter::setFactorEntry(bool factor) {

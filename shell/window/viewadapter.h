@@ -33,7 +33,7 @@ class ViewAdapter final : public View {
   // Gives the control with the focus the input field's words as its
   // description, which a screen reader reads when asked where it is; the
   // focus stays where the window's rules put it.
-  void describeInput(QWidget* focus);
+  void describeInput(QWidget* focus, bool focusMoved);
 
   // Draws a control's colour code with the window's current theme.
   void paintBackColor(Ctl c);

@@ -46,7 +46,9 @@ def enter_namespace(argv):
     else:
         uid, gid = (NOBODY, NOBODY) if os.geteuid() == 0 else (os.getuid(), os.getgid())
         sudo = [] if os.geteuid() == 0 else [shutil.which("sudo"), "-n"]
-        cmd = sudo + [unshare, "-m", "--"] + me + [f"--as={uid}:{gid}"]
+        # A chroot's root is no mount point whose propagation could change:
+        # the test's own folder is made private instead (main()).
+        cmd = sudo + [unshare, "-m", "--propagation", "unchanged", "--"] + me + [f"--as={uid}:{gid}"]
     sys.exit(subprocess.run(cmd).returncode)
 
 
@@ -154,6 +156,8 @@ def main():
         uid, gid = args.as_ids.split(":")
         AS_USER.extend(as_user(uid, gid))
         os.chmod(tmp, 0o777)
+        subprocess.run(["mount", "--bind", tmp, tmp], check=True)
+        subprocess.run(["mount", "--make-rprivate", tmp], check=True)
     failed = False
     for case in (full_disk, read_only, no_home):
         try:
@@ -164,6 +168,8 @@ def main():
             failed = True
     for mount in ("full1", "full400", "ro"):
         subprocess.run(["umount", "-R", "-l", os.path.join(tmp, mount)], capture_output=True)
+    if args.as_ids:
+        subprocess.run(["umount", "-l", tmp], capture_output=True)
     shutil.rmtree(tmp, ignore_errors=True)
     sys.exit(1 if failed else 0)
 
