@@ -62,7 +62,7 @@ STEPS = [
     ("a menu by F10, and its first item with its keys", ["F10", "Down"], ["Rückgängig Strg+Z."]),
     ("Right names the next menu and its item", ["Right"], ["Rechnen Menü, Mal *"]),
     ("the menu left by Esc, the input kept", ["Escape", "Escape", "Return"], ["1 Minute"]),
-    ("a long value is heard short", ["Escape", "1", "5", "F2", "F2", "F2"], ["etwa 0,000173611 Tage"]),
+    ("a long value is heard short", ["Escape", "2", "0", "F2", "F2", "F2"], ["etwa 0,000231481 Tage"]),
     ("times, by the main block's '*'", ["Escape", "4", "2", "asterisk"], ["Mal, Dezimal, Faktor"]),
     ("the product", ["1", "2", "Return"], ["504 Sekunden"]),
     ("divided by, by the main block's '/'", ["slash"], ["Geteilt durch, Dezimal, Faktor"]),
@@ -76,8 +76,10 @@ STEPS = [
 NOTIFICATION = "Benachrichtigung"
 
 # What is typed and cleared is said at every such key, in other steps too (and
-# a digit is Orca's own key echo as well): not counted by the once-per-step check.
-ECHOES = {"4", "0 Sekunden"}
+# a digit is Orca's own key echo as well), and the input field is read again
+# with the focus when the window comes back from the history (Orca 48): not
+# counted by the once-per-step check.
+ECHOES = {"4", "0 Sekunden", "Dezimal, 0,25 Minuten"}
 
 # "12:00:00.000 - SPEECH OUTPUT: '15 Sekunden'[{...}]": the text as it is, in
 # quotes, then the voice if any.
