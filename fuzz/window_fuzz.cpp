@@ -366,7 +366,9 @@ class Reference {
       return;
     }
     if (!afterResult || !typed) return;
-    expect.newValue = *typed == u',' ? Text(u"0,") : Text(1, *typed);
+    // A comma goes after the cleared field's text (in the time field too, where
+    // the unit step may have opened the comma).
+    expect.newValue = *typed == u',' ? Text(input == Ctl::lblHhmmss ? u"00:00:00," : u"0,") : Text(1, *typed);
     expect.zeroedOperand = input;
     expect.operandFromTime = isTime(input);
   }
@@ -565,7 +567,8 @@ class Reference {
   // their sum put in as that paste puts a duration; or the first line that is
   // none named, and nothing changes.
   void pasteSum(const Display& d, TextView clip) {
-    if (negative(d)) {
+    // A factor takes no duration, and so no column's sum.
+    if (negative(d) || scale != Scale::None) {
       expect.unchanged = true;
       return;
     }
