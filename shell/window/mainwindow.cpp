@@ -85,7 +85,7 @@ MainWindow::~MainWindow() {
 
 namespace {
 
-struct MenuItemSpec {
+struct MenuItemRow {
   const char* name;  // objectName; a separator where command is none
   QString caption;   // access keys by '&' marks; the captions read as before
   QList<QKeySequence> keys;
@@ -95,14 +95,14 @@ struct MenuItemSpec {
   bool keysShownOnly = false;
 };
 
-struct MenuSpec {
+struct MenuRow {
   const char* name;
   QString caption;
-  std::vector<MenuItemSpec> items;
+  std::vector<MenuItemRow> items;
 };
 
-const std::vector<MenuSpec>& menuTable() {
-  static const std::vector<MenuSpec> menus = {
+const std::vector<MenuRow>& menuTable() {
+  static const std::vector<MenuRow> menus = {
       {"mnuedit",
        QStringLiteral("&Bearbeiten"),
        {{"mnueditundo", QStringLiteral("&Rückgängig"), {QKeySequence(Qt::CTRL | Qt::Key_Z)}, Command::Undo},
@@ -142,10 +142,10 @@ const std::vector<MenuSpec>& menuTable() {
 
 void MainWindow::buildMenus() {
   markWhileHoldingKeys(*menuBar());
-  for (const MenuSpec& spec : menuTable()) {
-    QMenu* menu = menuBar()->addMenu(spec.caption);
-    menu->setObjectName(QLatin1String(spec.name));
-    for (const MenuItemSpec& item : spec.items) {
+  for (const MenuRow& row : menuTable()) {
+    QMenu* menu = menuBar()->addMenu(row.caption);
+    menu->setObjectName(QLatin1String(row.name));
+    for (const MenuItemRow& item : row.items) {
       if (!item.command) {
         menu->addSeparator()->setObjectName(QLatin1String(item.name));
         continue;
