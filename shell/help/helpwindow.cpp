@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -37,12 +39,16 @@
 #include "shell/help/placement.h"
 #include "shell/help/sitemap.h"
 #include "shell/icons/icons.h"
+#include "shell/speech/announce.h"
 
 namespace tivaro::shell {
 namespace {
 
 const QString kScheme = QStringLiteral("chm");
 constexpr int kTopicRole = Qt::UserRole;
+// Orca reads the window and the control with the focus first; words sent
+// before it is done with them are lost.
+constexpr int kSayPageAfterMs = 150;
 
 QString pathOf(const QUrl& url) { return url.path(QUrl::FullyDecoded); }
 
@@ -79,6 +85,28 @@ QImage pictureOf(QTextDocument* doc, const QTextFormat& format) {
   if (data.userType() == QMetaType::QPixmap) return data.value<QPixmap>().toImage();
   return placeholder();
 }
+
+// Where the anchor of that name begins; the page's top if it has none.
+int anchorPosition(const QTextDocument& doc, const QString& anchor) {
+  if (anchor.isEmpty()) return 0;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().anchorNames().contains(anchor)) return it.fragment().position();
+  return 0;
+}
+
+// The table of contents. Its current entry follows the page shown, also while
+// the keys are on the page; a tree view tells screen readers that its new
+// current entry has the focus even then, and Orca's focus would leave the page.
+class ContentsTree final : public QTreeWidget {
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (hasFocus())
+      QTreeWidget::currentChanged(current, previous);
+    else
+      QAbstractItemView::currentChanged(current, previous);  // all but the tree view's focus event
+  }
+};
 
 QString entryTitle(const SitemapEntry& e) { return e.name.isEmpty() ? e.local : e.name; }
 
@@ -156,6 +184,9 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QTextBrowser(parent), pictures_(new 
   setObjectName(QStringLiteral("page"));
   setOpenLinks(false);  // every link goes through HelpWindow::followLink
   setOpenExternalLinks(false);
+  // A caret, so that the arrow keys go through the page line by line and a
+  // screen reader reads each line it reaches.
+  setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
   // A line breaks between words only: a word wider than the page, or a table
   // whose columns cannot all fit, scrolls sideways instead of being cut apart.
   setWordWrapMode(QTextOption::WordWrap);
@@ -185,6 +216,44 @@ bool HelpBrowser::viewportEvent(QEvent* event) {
   return true;
 }
 
+// Enter follows the link at the caret, also where it was reached by the arrow
+// keys rather than selected with Tab.
+void HelpBrowser::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (const auto link = linkAt(textCursor())) {
+      event->accept();
+      emit anchorClicked(QUrl(link->href));
+      return;
+    }
+  }
+  QTextBrowser::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab go from the caret to the next or previous link of the
+// page, each said as a link; past the last or the first they leave the page.
+bool HelpBrowser::focusNextPrevChild(bool next) {
+  const QTextCursor caret = textCursor();
+  const std::vector<PageLink> links = pageLinks(*document());
+  const PageLink* to = nullptr;
+  if (next) {
+    const auto it =
+        std::find_if(links.begin(), links.end(), [&](const PageLink& l) { return l.start >= caret.selectionEnd(); });
+    if (it != links.end()) to = &*it;
+  } else {
+    const auto it =
+        std::find_if(links.rbegin(), links.rend(), [&](const PageLink& l) { return l.end <= caret.selectionStart(); });
+    if (it != links.rend()) to = &*it;
+  }
+  if (!to || !hasFocus()) return QTextEdit::focusNextPrevChild(next);
+  QTextCursor selected(document());
+  selected.setPosition(to->start);
+  selected.setPosition(to->end, QTextCursor::KeepAnchor);
+  setTextCursor(selected);
+  announce(*window(), spokenLink(*document(), *to));
+  return true;
+}
+
 void HelpBrowser::setFile(const ChmFile* chm) {
   chm_ = chm;
   forgetPictures();
@@ -205,6 +274,15 @@ void HelpBrowser::doSetSource(const QUrl& url, QTextDocument::ResourceType type)
   loading_ = url;
   QTextBrowser::doSetSource(url, type);
   loading_.clear();
+  placeCaret(url.fragment(QUrl::FullyDecoded));
+}
+
+// A new page is read from its top, or from the place the link names.
+void HelpBrowser::placeCaret(const QString& anchor) {
+  QTextCursor caret(document());
+  caret.setPosition(anchorPosition(*document(), anchor));
+  setTextCursor(caret);
+  if (!anchor.isEmpty()) scrollToAnchor(anchor);
 }
 
 // Each picture object of the file is decoded once per page, whatever names
@@ -307,11 +385,32 @@ HelpWindow::HelpWindow() {
 
   statusBar()->setObjectName(QStringLiteral("status"));
   resize(860, 600);
+
+  sayPage_.setSingleShot(true);
+  sayPage_.setInterval(kSayPageAfterMs);
+  connect(&sayPage_, &QTimer::timeout, this, &HelpWindow::sayPage);
+}
+
+bool HelpWindow::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !pageWords_.isEmpty()) sayPage_.start();
+  return QMainWindow::event(event);
+}
+
+// The page's title and first paragraph are said whenever it changes and when
+// the window opens on it, so that a screen reader's user knows where a link,
+// an entry or a search hit led before reading on.
+void HelpWindow::pageShown() {
+  pageWords_ = pageSummary(*page_->document());
+  if (isActiveWindow()) sayPage_.start();
+}
+
+void HelpWindow::sayPage() {
+  if (isActiveWindow()) announce(*this, std::exchange(pageWords_, {}));
 }
 
 // The pane beside the page: contents, index and search.
 void HelpWindow::buildNavigation() {
-  contents_ = new QTreeWidget;
+  contents_ = new ContentsTree;
   contents_->setObjectName(QStringLiteral("contents"));
   contents_->setHeaderHidden(true);
   contents_->setColumnCount(1);
@@ -373,10 +472,14 @@ void HelpWindow::buildShortcuts() {
 void HelpWindow::connectNavigation() {
   connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
   connect(page_, &QTextBrowser::sourceChanged, this, &HelpWindow::selectContentsFor);
+  connect(page_, &QTextBrowser::sourceChanged, this, &HelpWindow::pageShown);
   connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     nameCurrentEntry();
     if (!item) return;
     if (const QString topic = item->data(0, kTopicRole).toString(); !topic.isEmpty()) page_->setSource(topicUrl(topic));
+  });
+  connect(contents_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+    if (const QString topic = item->data(0, kTopicRole).toString(); !topic.isEmpty()) openPage(topicUrl(topic));
   });
   connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::filterIndex);
   connect(indexFilter_, &QLineEdit::returnPressed, this, &HelpWindow::openIndexEntry);
@@ -390,12 +493,19 @@ HelpWindow::~HelpWindow() { page_->setFile(nullptr); }
 
 void HelpWindow::showFile(const QString& chmPath, const QString& topic) {
   const QString path = QFileInfo(chmPath).absoluteFilePath();
+  const bool wasActive = isActiveWindow() && !isMinimized();
+  bool samePage = false;
   if (loading_ && path == path_) {
     if (!topic.isEmpty()) pendingTopic_ = topic;
-  } else if (!chm_ || path != path_)
+  } else if (!chm_ || path != path_) {
     load(path, topic);
-  else if (!topic.isEmpty())
-    page_->setSource(topicUrl(topic));
+  } else {
+    samePage = topic.isEmpty() || topicUrl(topic) == page_->source();
+    if (!topic.isEmpty()) page_->setSource(topicUrl(topic));
+  }
+  // The page has the keys, and its words are said again on a window that comes back.
+  page_->setFocus(Qt::OtherFocusReason);
+  if (samePage && !wasActive) pageShown();
 
   if (!placed_) {
     placed_ = true;
@@ -566,6 +676,7 @@ void HelpWindow::showMessage(const QString& headline, const QString& detail) {
   tabs_->hide();
   setWindowTitle(QStringLiteral("Hilfe"));
   page_->setHtml(messagePage(headline, detail));
+  pageShown();
 }
 
 // The contents or the index list, as the file holds it; empty when it has none.
@@ -581,7 +692,9 @@ Sitemap HelpWindow::readList(const QString& file) {
 void HelpWindow::fillContents() {
   contents_->clear();
   addEntries(contents_, readList(chm_->contentsFile()).entries);
-  contents_->expandAll();
+  // Only entries with entries below are opened: expandAll() would mark the
+  // others expanded too, and a screen reader would call every page so.
+  for (QTreeWidgetItemIterator it(contents_, QTreeWidgetItemIterator::HasChildren); *it; ++it) (*it)->setExpanded(true);
   tabs_->setTabVisible(0, contents_->topLevelItemCount() > 0);
   if (contents_->topLevelItemCount() > 0) tabs_->setCurrentIndex(0);  // a new file opens at its contents
 }
@@ -613,7 +726,13 @@ void HelpWindow::filterIndex(const QString& text) {
 void HelpWindow::openIndexEntry() {
   const QListWidgetItem* item = index_->currentItem();
   if (!item || item->isHidden()) return;
-  if (const QString topic = item->data(kTopicRole).toString(); !topic.isEmpty()) page_->setSource(topicUrl(topic));
+  if (const QString topic = item->data(kTopicRole).toString(); !topic.isEmpty()) openPage(topicUrl(topic));
+}
+
+// A page chosen with Enter is there to be read: the keys go to it.
+void HelpWindow::openPage(const QUrl& url) {
+  page_->setSource(url);
+  page_->setFocus(Qt::OtherFocusReason);
 }
 
 // Every page of the file, read once: the file is small, its words fit in memory.
@@ -643,7 +762,7 @@ void HelpWindow::search(const QString& text) {
 void HelpWindow::openSearchResult() {
   const QListWidgetItem* item = searchResults_->currentItem();
   if (!item) return;
-  page_->setSource(topicUrl(item->data(kTopicRole).toString()));
+  openPage(topicUrl(item->data(kTopicRole).toString()));
   // The words found are marked on the page, the first brought into view.
   const QStringList words = searchWords(searchText_->text());
   if (!words.isEmpty()) page_->find(words.join(u' ')) || page_->find(words.front());

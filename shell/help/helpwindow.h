@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTextBrowser>
 #include <QTextObjectInterface>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 #include <optional>
@@ -56,9 +57,12 @@ class HelpBrowser final : public QTextBrowser {
  protected:
   void doSetSource(const QUrl& url, QTextDocument::ResourceType type) override;
   bool viewportEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   void usePictureHandler();
+  void placeCaret(const QString& anchor);
   QVariant picture(const QString& path, const QByteArray& bytes);
   void forgetPictures();
 
@@ -83,6 +87,9 @@ class HelpWindow final : public QMainWindow {
   // keeps the reader's place unless a topic is given.
   void showFile(const QString& chmPath, const QString& topic);
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   static QWidget* listTab(const QString& name, QLineEdit*& edit, QListWidget*& list, const QString& hint,
                           const QString& listName);
@@ -102,6 +109,7 @@ class HelpWindow final : public QMainWindow {
   void fillIndex();
   void filterIndex(const QString& text);
   void openIndexEntry();
+  void openPage(const QUrl& url);
   void search(const QString& text);
   void openSearchResult();
   void goToStart();
@@ -110,6 +118,8 @@ class HelpWindow final : public QMainWindow {
   void followLink(const QUrl& link);
   void selectContentsFor(const QUrl& page);
   void nameCurrentEntry();
+  void pageShown();
+  void sayPage();
   void placeBeside(const QWidget* caller);
   void fitNavigation();
 
@@ -132,6 +142,8 @@ class HelpWindow final : public QMainWindow {
   bool loading_ = false;  // the reader is at work on path_
   QString pendingTopic_;  // where to open path_ once read
   quint64 loads_ = 0;     // a reader's result counts only if no other file was asked for since
+  QString pageWords_;     // what a screen reader is to say of the page shown, once the window is active
+  QTimer sayPage_;        // after the reader has presented the window and its focus
 };
 
 }  // namespace tivaro::shell

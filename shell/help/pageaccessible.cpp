@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/help/pageaccessible.h"
 
+#include <QTextBlock>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 #include <utility>
 
@@ -18,9 +20,32 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
   return page ? new PageAccessible(page) : nullptr;
 }
 
-// The range of the unit of text that holds `offset`. Lines are the page's
-// lines of text: every paragraph, heading and table cell is one.
-std::pair<int, int> unitAt(const QString& all, int offset, QAccessible::TextBoundaryType type) {
+// The paragraph, heading or table cell that holds `offset`, with the break after it.
+std::pair<int, int> paragraphAt(const QString& all, int offset) {
+  const int start = offset == 0 ? 0 : int(all.lastIndexOf(u'\n', offset - 1)) + 1;
+  const qsizetype newline = all.indexOf(u'\n', offset);
+  return {start, newline < 0 ? int(all.size()) : int(newline) + 1};
+}
+
+// The line as laid out that holds `offset`: the caret's Up and Down go from
+// one to the next, and a screen reader reads the one it lands on. The last
+// line of a paragraph takes the break after it. Not laid out yet: the paragraph.
+std::pair<int, int> lineAt(const QTextDocument& doc, const QString& all, int offset) {
+  const QTextBlock block = doc.findBlock(offset);
+  const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
+  if (!layout || layout->lineCount() == 0) return paragraphAt(all, offset);
+  QTextLine line = layout->lineForTextPosition(offset - block.position());
+  if (!line.isValid()) line = layout->lineAt(layout->lineCount() - 1);
+  const int n = int(all.size());
+  const int start = std::min(block.position() + line.textStart(), n);
+  const bool last = line.lineNumber() == layout->lineCount() - 1;
+  const int end = last ? block.position() + block.length() : start + line.textLength();
+  return {start, std::clamp(end, start, n)};
+}
+
+// The range of the unit of text that holds `offset`.
+std::pair<int, int> unitAt(const QTextDocument& doc, const QString& all, int offset,
+                           QAccessible::TextBoundaryType type) {
   const int n = int(all.size());
   offset = std::clamp(offset, 0, n);
   switch (type) {
@@ -37,15 +62,20 @@ std::pair<int, int> unitAt(const QString& all, int offset, QAccessible::TextBoun
       return {start < 0 ? 0 : int(start), end < 0 ? n : int(end)};
     }
     case QAccessible::LineBoundary:
-    case QAccessible::ParagraphBoundary: {
-      const int start = offset == 0 ? 0 : int(all.lastIndexOf(u'\n', offset - 1)) + 1;
-      const qsizetype newline = all.indexOf(u'\n', offset);
-      return {start, newline < 0 ? n : int(newline) + 1};
-    }
+      return lineAt(doc, all, offset);
+    case QAccessible::ParagraphBoundary:
+      return paragraphAt(all, offset);
     case QAccessible::NoBoundary:
       break;
   }
   return {0, n};
+}
+
+// A block's text as heard: no picture placeholders, blanks collapsed.
+QString shownText(const QTextBlock& block) {
+  QString text = block.text();
+  text.remove(QChar::ObjectReplacementCharacter);
+  return text.simplified();
 }
 
 }  // namespace
@@ -60,7 +90,9 @@ void PageAccessible::installFor(const char* pageClass) {
 
 QTextBrowser* PageAccessible::page() const { return static_cast<QTextBrowser*>(widget()); }
 
-QString PageAccessible::plain() const { return page()->document()->toPlainText(); }
+QString PageAccessible::plain() const {
+  return page()->document()->toPlainText().replace(QChar::ObjectReplacementCharacter, u' ');
+}
 
 void* PageAccessible::interface_cast(QAccessible::InterfaceType type) {
   if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -127,10 +159,10 @@ QString PageAccessible::text(int startOffset, int endOffset) const {
 QString PageAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                          int* endOffset) const {
   const QString all = plain();
-  const int at = unitAt(all, offset, boundaryType).first;
+  const int at = unitAt(*page()->document(), all, offset, boundaryType).first;
   *startOffset = *endOffset = at;
   if (at == 0) return {};
-  const auto [start, end] = unitAt(all, at - 1, boundaryType);
+  const auto [start, end] = unitAt(*page()->document(), all, at - 1, boundaryType);
   *startOffset = start;
   *endOffset = end;
   return all.mid(start, end - start);
@@ -139,10 +171,10 @@ QString PageAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryTy
 QString PageAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                         int* endOffset) const {
   const QString all = plain();
-  const int at = unitAt(all, offset, boundaryType).second;
+  const int at = unitAt(*page()->document(), all, offset, boundaryType).second;
   *startOffset = *endOffset = at;
   if (at >= all.size()) return {};
-  const auto [start, end] = unitAt(all, at, boundaryType);
+  const auto [start, end] = unitAt(*page()->document(), all, at, boundaryType);
   *startOffset = start;
   *endOffset = end;
   return all.mid(start, end - start);
@@ -151,7 +183,7 @@ QString PageAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 QString PageAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                      int* endOffset) const {
   const QString all = plain();
-  const auto [start, end] = unitAt(all, offset, boundaryType);
+  const auto [start, end] = unitAt(*page()->document(), all, offset, boundaryType);
   *startOffset = start;
   *endOffset = end;
   return all.mid(start, end - start);
@@ -185,6 +217,55 @@ QString PageAccessible::attributes(int, int* startOffset, int* endOffset) const 
   *startOffset = 0;
   *endOffset = characterCount();
   return {};
+}
+
+QString pageSummary(const QTextDocument& doc) {
+  QString heading, paragraph;
+  for (QTextBlock block = doc.begin(); block.isValid() && paragraph.isEmpty(); block = block.next()) {
+    const QString text = shownText(block);
+    if (text.isEmpty()) continue;
+    if (block.blockFormat().headingLevel() == 0)
+      paragraph = text;
+    else if (heading.isEmpty())
+      heading = text;
+  }
+  const QString title = doc.metaInformation(QTextDocument::DocumentTitle).simplified();
+  QStringList parts{title.isEmpty() ? heading : title, paragraph};
+  parts.removeAll(QString());
+  return parts.join(QStringLiteral(". "));
+}
+
+std::vector<PageLink> pageLinks(const QTextDocument& doc) {
+  std::vector<PageLink> links;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      const QTextCharFormat format = f.charFormat();
+      if (!format.isAnchor() || format.anchorHref().isEmpty()) continue;
+      // A link may be several runs of format, a bold word in it.
+      if (!links.empty() && links.back().end == f.position() && links.back().href == format.anchorHref())
+        links.back().end += f.length();
+      else
+        links.push_back({f.position(), f.position() + f.length(), format.anchorHref()});
+    }
+  return links;
+}
+
+std::optional<PageLink> linkAt(const QTextCursor& caret) {
+  if (!caret.document()) return std::nullopt;
+  const int at = caret.selectionStart();
+  for (const PageLink& link : pageLinks(*caret.document()))
+    if (link.start <= at && at < link.end) return link;
+  return std::nullopt;
+}
+
+QString spokenLink(const QTextDocument& doc, const PageLink& link) {
+  QTextCursor words(const_cast<QTextDocument*>(&doc));
+  words.setPosition(link.start);
+  words.setPosition(link.end, QTextCursor::KeepAnchor);
+  QString text = words.selectedText();
+  text.remove(QChar::ObjectReplacementCharacter);
+  return QStringLiteral("%1 Link").arg(text.simplified());
 }
 
 }  // namespace tivaro::shell

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What screen readers get of a help page: a document named after the page,
-// whose text is the page as the reader sees it. Qt's own interface for a
+// whose text is the page as the reader sees it, read line by line as laid
+// out, with a caret the reader moves. Qt's own interface for a
 // text browser is an unnamed label whose text carries the text layout's
 // frame markers (U+FDD0, U+FDD1) between table cells.
 #include <QAccessibleWidget>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <optional>
+#include <vector>
 
 namespace tivaro::shell {
 
@@ -43,8 +47,27 @@ class PageAccessible final : public QAccessibleWidget, public QAccessibleTextInt
  private:
   QTextBrowser* page() const;
   // The page's text, one character for each position of the document: frame
-  // and paragraph marks become line breaks, no-break spaces spaces.
+  // and paragraph marks become line breaks, no-break spaces and pictures spaces.
   QString plain() const;
 };
+
+// What is said when a page opens: its title (else its first heading) and its
+// first paragraph, as shown.
+QString pageSummary(const QTextDocument& doc);
+
+// A link of a page: the run of characters with one target, in document order.
+struct PageLink {
+  int start = 0;
+  int end = 0;
+  QString href;
+};
+std::vector<PageLink> pageLinks(const QTextDocument& doc);
+
+// The link at the caret: the one selected, else the one whose character
+// follows the caret.
+std::optional<PageLink> linkAt(const QTextCursor& caret);
+
+// What a screen reader says of a link: its words, then "Link".
+QString spokenLink(const QTextDocument& doc, const PageLink& link);
 
 }  // namespace tivaro::shell

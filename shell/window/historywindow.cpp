@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/window/accessibility.h"
+#include "shell/speech/announce.h"
 #include "shell/window/historystore.h"
 #include "shell/window/placement.h"
 #include "shell/window/qtext.h"

@@ -22,6 +22,7 @@
 
 #include "shell/fonts/windowfont.h"
 #include "shell/icons/icons.h"
+#include "shell/speech/announce.h"
 #include "shell/window/accessibility.h"
 #include "shell/window/captionframe.h"
 #include "shell/window/clientarea.h"

@@ -10,7 +10,7 @@ OUTPUT" lines of its log: the start, what is typed and cleared, why a key did
 nothing, "where am I", the result of "=", unit steps (a long value heard
 short), the field steps, undo and redo, a paste, a result taken from the
 history, the menus and their keys, a column summed, times and divided by,
-and a negative result.
+a negative result, and the help viewer's pages, lines, links and contents.
 """
 import argparse
 import collections
@@ -73,6 +73,24 @@ STEPS = [
     ("a key under Negative Zeit says what goes on", ["7"], ["Negative Zeit: weiter mit C oder CE"]),
 ]
 
+# The help viewer (F1): each page said by its title and first paragraph when
+# it opens, read line by line with the arrow keys, its links reached with Tab
+# and said as links, followed with Enter; leaving the page past its first link
+# with Shift+Tab reaches the contents, whose entries are called expanded only
+# where they have entries below them.
+HELP_STEPS = [
+    ("help opens, its start page said", ["Escape", "F1"], ["~Überblick. Mit Tivaro rechnen Sie mit Zeitspannen"]),
+    ("where am I on the page", ["KP_Enter"], ["~Hilfeseite: Überblick"]),
+    ("Down reads the page's next line", ["Down"], ["~Mit Tivaro rechnen Sie"]),
+    ("Tab reaches a link, said as one", ["Tab"], ["~Rückgängig und Verlauf Link"]),
+    ("Enter follows it, the new page said", ["Return"], ["~Rückgängig und Verlauf. Bearbeiten > Rückgängig"]),
+    ("Shift+Tab from the top reaches the contents", ["ctrl+Home", "shift+Tab"], ["~Inhalt Baum"]),
+    ("a page without entries below it is not called expanded", ["Down"], ["Tastatur."]),
+    ("the contents entry's page said", [], ["~Tastatur. So ist das Tastenfeld"]),
+    ("Enter on the entry gives the page the keys", ["Return"], ["~Hilfeseite: Tastatur"]),
+    ("Esc closes the help", ["Escape"], ["~Dezimal, "]),
+]
+
 NOTIFICATION = "Benachrichtigung"
 
 # What is typed and cleared is said at every such key, in other steps too (and
@@ -82,8 +100,10 @@ NOTIFICATION = "Benachrichtigung"
 ECHOES = {"4", "0 Sekunden", "Dezimal, 0,25 Minuten"}
 
 # "12:00:00.000 - SPEECH OUTPUT: '15 Sekunden'[{...}]": the text as it is, in
-# quotes, then the voice if any.
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*(?:\[?\{.*\}\]?)?$", re.MULTILINE)
+# quotes, then the voice if any. A line of a page ends with its line break,
+# so the text may go on over several lines of the log.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?[ \t]*(?:\[?\{[^\n]*\}\]?)?[ \t]*$",
+                    re.MULTILINE | re.DOTALL)
 
 
 class Session(XSession):
@@ -203,7 +223,8 @@ class Session(XSession):
 
     def each_said_once(self):
         """Each message as often as the steps ask for it: none spoken twice."""
-        want = collections.Counter(w for _, _, words in STEPS for w in words if not w.startswith("~") and w not in ECHOES)
+        want = collections.Counter(w for _, _, words in STEPS + HELP_STEPS for w in words
+                                   if not w.startswith("~") and w not in ECHOES)
         got = collections.Counter(spoken(u) for u in self.said(self.start_of_run) if spoken(u) in want)
         twice = {w: got[w] for w in want if got[w] > want[w]}
         if twice:
@@ -263,7 +284,7 @@ def main():
     s = Session(os.path.abspath(args.app))
     try:
         s.start()
-        for name, keys, words in STEPS:
+        for name, keys, words in STEPS + HELP_STEPS:
             s.step(name, keys, words)
         s.each_said_once()
     except (Failure, subprocess.SubprocessError, OSError) as e:

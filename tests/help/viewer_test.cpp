@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
@@ -583,6 +584,8 @@ class ViewerTest : public QObject {
     QTest::keyClick(filter, Qt::Key_Return);
     QCOMPARE(pagePath(), QStringLiteral("/negativ.html"));
     QVERIFY(page()->toPlainText().contains(QStringLiteral("Negative Zeit")));
+    QCOMPARE(QApplication::focusWidget(), page());  // a page chosen with Enter is there to be read
+    filter->setFocus();
     filter->clear();
     QTest::keyClicks(filter, QStringLiteral("kein solches Stichwort"));
     QVERIFY(!list->currentItem());
@@ -610,6 +613,8 @@ class ViewerTest : public QObject {
     QTest::keyClick(text, Qt::Key_Return);
     QCOMPARE(pagePath(), QStringLiteral("/negativ.html"));
     QCOMPARE(page()->textCursor().selectedText().toLower(), QStringLiteral("negative zeit"));
+    QCOMPARE(QApplication::focusWidget(), page());
+    text->setFocus();
     text->clear();
     QTest::keyClicks(text, QStringLiteral("Zeit Xylophon"));
     QCOMPARE(results->count(), 0);
@@ -1064,8 +1069,10 @@ class ViewerTest : public QObject {
       QCOMPARE(doc->text(QAccessible::Name), QStringLiteral("Hilfeseite: ") + item->text(0));
       QAccessibleTextInterface* text = doc->textInterface();
       const QString all = text->text(0, text->characterCount());
-      QCOMPARE(all.simplified(), page()->toPlainText().simplified());  // the text as shown
-      for (const QChar marker : {QChar(0xFDD0), QChar(0xFDD1), QChar(QChar::ParagraphSeparator)})
+      // The text as shown; a picture is a blank.
+      QCOMPARE(all.simplified(), page()->toPlainText().replace(QChar::ObjectReplacementCharacter, u' ').simplified());
+      for (const QChar marker :
+           {QChar(0xFDD0), QChar(0xFDD1), QChar(QChar::ParagraphSeparator), QChar(QChar::ObjectReplacementCharacter)})
         QVERIFY2(!all.contains(marker), qPrintable(pagePath() + QStringLiteral(": U+%1").arg(marker.unicode(), 4, 16)));
     }
     // A table cell is a line: the keypad's first cell on the keyboard page.
@@ -1083,6 +1090,102 @@ class ViewerTest : public QObject {
     QCOMPARE(tree->text(QAccessible::Description), QStringLiteral("Aktuelle Seite: ") + page()->documentTitle());
     QVERIFY(tree->focusChild());
     QCOMPARE(tree->focusChild()->text(QAccessible::Name), page()->documentTitle());
+    // An entry is expanded, or can be, only where it has entries below it.
+    contents()->setFocus();
+    int parents = 0;
+    for (QTreeWidgetItem* item : allItems(contents())) {
+      contents()->setCurrentItem(item);
+      QAccessibleInterface* entry = tree->focusChild();
+      QVERIFY(entry);
+      QCOMPARE(entry->text(QAccessible::Name), item->text(0));
+      const bool hasChildren = item->childCount() > 0;
+      parents += hasChildren;
+      QVERIFY2(entry->state().expanded == hasChildren && entry->state().expandable == hasChildren,
+               qPrintable(item->text(0)));
+    }
+    QVERIFY(parents > 0 && parents < allItems(contents()).size());
+  }
+
+  // The page has the keys when the viewer opens and after Enter on a contents
+  // entry; its caret starts at the top, or where the link's anchor is, and
+  // the arrow keys move it line by line.
+  void thePageHasTheKeysAndACaret() {
+    QVERIFY(openHelp(kHelpFile, QStringLiteral("eingeben.html")));
+    QVERIFY(QTest::qWaitForWindowActive(viewer()));
+    QCOMPARE(QApplication::focusWidget(), page());
+    QCOMPARE(page()->textCursor().position(), 0);
+    QTest::keyClick(page(), Qt::Key_Down);
+    QTest::keyClick(page(), Qt::Key_Down);
+    const int down = page()->textCursor().position();
+    QVERIFY(down > 0);
+    QVERIFY(page()->textCursor().block().position() < down);  // inside the first paragraph: a line, not a block
+    page()->setSource(QUrl(QStringLiteral("chm:/rechnen.html#malteilen")));
+    QCOMPARE(page()->textCursor().block().text(), QStringLiteral("Mal und geteilt durch eine Zahl"));
+    contents()->setFocus();
+    QTreeWidgetItem* item = allItems(contents()).constLast();
+    contents()->setCurrentItem(item);
+    QTest::keyClick(contents(), Qt::Key_Return);
+    QCOMPARE(page()->documentTitle(), item->text(0));
+    QCOMPARE(QApplication::focusWidget(), page());
+    QCOMPARE(page()->textCursor().position(), 0);
+  }
+
+  // Tab and Shift+Tab go from link to link in the order of the page and leave
+  // it past the last and the first; Enter follows the link at the caret,
+  // selected with Tab or reached with the arrow keys, and nothing else.
+  void linksAreReachedAndFollowedWithKeys() {
+    QVERIFY(openHelp(kHelpFile, QStringLiteral("verlauf.html")));
+    QVERIFY(QTest::qWaitForWindowActive(viewer()));
+    QStringList hrefs;  // the page's links in order: runs of characters with one target
+    int runEnd = -1;
+    for (QTextBlock b = page()->document()->begin(); b.isValid(); b = b.next())
+      for (auto it = b.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        const QString href = f.charFormat().anchorHref();
+        if (href.isEmpty()) continue;
+        if (f.position() != runEnd || hrefs.constLast() != href) hrefs << href;
+        runEnd = f.position() + f.length();
+      }
+    QVERIFY(hrefs.size() >= 4);
+    const auto selectedLink = [] {
+      QTextCursor first(page()->document());
+      first.setPosition(page()->textCursor().selectionStart() + 1);
+      return page()->textCursor().hasSelection() ? first.charFormat().anchorHref() : QString();
+    };
+    QStringList forward, backward;
+    page()->setFocus();
+    for (int i = 0; i < 50 && QApplication::focusWidget() == page(); ++i) {
+      QTest::keyClick(page(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == page()) forward << selectedLink();
+    }
+    QCOMPARE(forward, hrefs);
+    QVERIFY(QApplication::focusWidget() != page());
+    page()->setFocus();
+    for (int i = 0; i < 50 && QApplication::focusWidget() == page(); ++i) {
+      QTest::keyClick(page(), Qt::Key_Backtab);
+      if (QApplication::focusWidget() == page()) backward.prepend(selectedLink());
+    }
+    QCOMPARE(backward, hrefs.mid(0, hrefs.size() - 1));  // from the last link selected
+    QVERIFY(QApplication::focusWidget() != page());
+
+    // Enter on text that is no link does nothing; inside a link it follows it.
+    page()->setFocus();
+    page()->moveCursor(QTextCursor::Start);
+    QTest::keyClick(page(), Qt::Key_Return);
+    QCOMPARE(pagePath(), QStringLiteral("/verlauf.html"));
+    QTextCursor inside = page()->document()->find(QStringLiteral("Tastatur"));
+    while (!inside.isNull() && inside.charFormat().anchorHref().isEmpty())
+      inside = page()->document()->find(QStringLiteral("Tastatur"), inside);
+    QVERIFY(!inside.isNull());
+    inside.setPosition(inside.selectionStart() + 2);
+    page()->setTextCursor(inside);
+    QTest::keyClick(page(), Qt::Key_Return);
+    QCOMPARE(pagePath(), QStringLiteral("/tastatur.html"));
+    page()->moveCursor(QTextCursor::Start);
+    QTest::keyClick(page(), Qt::Key_Tab);
+    const QString first = selectedLink();
+    QTest::keyClick(page(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(pagePath(), u'/' + first.section(u'#', 0, 0));
   }
 };
 
