@@ -103,8 +103,8 @@ class ContentsTree final : public QTreeWidget {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
     if (hasFocus())
       QTreeWidget::currentChanged(current, previous);
-    else
-      QAbstractItemView::currentChanged(current, previous);  // all but the tree view's focus event
+    else  // all but the tree view's focus event: the view's own part, which this skips on purpose
+      QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
   }
 };
 
@@ -245,7 +245,9 @@ bool HelpBrowser::focusNextPrevChild(bool next) {
         std::find_if(links.rbegin(), links.rend(), [&](const PageLink& l) { return l.end <= caret.selectionStart(); });
     if (it != links.rend()) to = &*it;
   }
-  if (!to || !hasFocus()) return QTextEdit::focusNextPrevChild(next);
+  // Past the links, on to the next control: the text browser's own search for
+  // a link would start over from the top of what is shown.
+  if (!to || !hasFocus()) return QTextEdit::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
   QTextCursor selected(document());
   selected.setPosition(to->start);
   selected.setPosition(to->end, QTextCursor::KeepAnchor);

@@ -63,7 +63,8 @@ class PageAccessTest : public QObject {
         << "Überblick. Mit Tivaro rechnen Sie.";
     QTest::addRow("a list first") << "<title>Tasten</title><ul><li>F1 öffnet die Hilfe.</li></ul>"
                                   << "Tasten. F1 öffnet die Hilfe.";
-    QTest::addRow("only a title") << "<title>Leer</title><p> </p>" << "Leer";
+    QTest::addRow("only a title") << "<title>Leer</title><p> </p>"
+                                  << "Leer";
   }
   void summaryIsTitleAndFirstParagraph() {
     QFETCH(QString, html);
@@ -118,8 +119,9 @@ class PageAccessTest : public QObject {
   // the caret is on it where the character after it belongs to the link.
   void linksAreFoundWhole() {
     QTextDocument doc;
-    doc.setHtml(QStringLiteral("<p>Siehe <a href=\"a.html\">Einheit <b>und</b> Tab</a> und "
-                               "<a href=\"b.html#x\">Rechnen</a>.</p><p><a href=\"c.html\">Neu</a></p>"));
+    doc.setHtml(
+        QStringLiteral("<p>Siehe <a href=\"a.html\">Einheit <b>und</b> Tab</a> und "
+                       "<a href=\"b.html#x\">Rechnen</a>.</p><p><a href=\"c.html\">Neu</a></p>"));
     const auto links = pageLinks(doc);
     QCOMPARE(links.size(), std::size_t{3});
     QCOMPARE(links[0].href, QStringLiteral("a.html"));
