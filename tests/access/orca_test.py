@@ -4,7 +4,8 @@
 
 Run inside its own D-Bus session (dbus-run-session): starts Xvfb and openbox,
 the accessibility bus, speech-dispatcher with its dummy output (no sound
-device), Orca in German with a debug log, and tivaro. Each step types keys
+device), Orca in German with a debug log and in its desktop or laptop
+keyboard layout (--layout), and tivaro. Each step types keys
 with xdotool and waits for the words Orca must speak, read from the "SPEECH
 OUTPUT" lines of its log: the start, what is typed and cleared, why a key did
 nothing, "where am I", the result of "=", unit steps (a long value heard
@@ -15,6 +16,7 @@ a negative result, and the help viewer's pages, lines, links and contents.
 import argparse
 import collections
 import fcntl
+import json
 import os
 import re
 import shutil
@@ -32,8 +34,10 @@ from xsession import Failure, XSession, tool  # noqa: E402
 # Orca's own words) may come between. "~" before the words: an utterance
 # that holds them. Of messages that follow each other
 # faster than Orca takes them, it speaks the last: each field step is a step
-# of its own. Orca keeps its default (desktop) layout, which takes the numeric
-# keypad: "+" and "-" come from the main block.
+# of its own. A fourth item names the one keyboard layout of Orca's the row
+# holds in: the desktop layout takes the numeric keypad, so the other rows
+# type "+" and "-" on the main block; the laptop layout leaves the keypad to
+# the program and takes Caps Lock as Orca's modifier.
 STEPS = [
     ("start", [], ["Dezimal, 0 Sekunden"]),
     ("typing is heard", ["4", "2"], ["42"]),
@@ -42,7 +46,9 @@ STEPS = [
     ("a comma in seconds says why it does nothing", ["comma"], ["Komma nur in Minuten und größeren Einheiten"]),
     # Orca 43 reads the value at once; Orca 48 may still read the one it had
     # before the last keys, so only the field's name is asked for.
-    ("where am I reads the input field", ["KP_Enter"], ["~Dezimal, "]),
+    ("where am I reads the input field", ["KP_Enter"], ["~Dezimal, "], "desktop"),
+    ("where am I reads the input field", ["Caps_Lock+Return"], ["~Dezimal, "], "laptop"),
+    ("the keypad's signs and Enter", ["9", "KP_Subtract", "5", "KP_Add", "7", "KP_Enter"], ["11 Sekunden"], "laptop"),
     ("12 + 3 =", ["1", "2", "plus", "3", "Return"], ["15 Sekunden"]),
     ("= again shows the result again", ["Return"], ["15 Sekunden"]),
     ("unit step", ["F2"], ["0,25 Minuten"]),
@@ -80,7 +86,8 @@ STEPS = [
 # where they have entries below them.
 HELP_STEPS = [
     ("help opens, its start page said", ["Escape", "F1"], ["~Überblick. Mit Tivaro rechnen Sie mit Zeitspannen"]),
-    ("where am I on the page", ["KP_Enter"], ["~Hilfeseite: Überblick"]),
+    ("where am I on the page", ["KP_Enter"], ["~Hilfeseite: Überblick"], "desktop"),
+    ("where am I on the page", ["Caps_Lock+Return"], ["~Hilfeseite: Überblick"], "laptop"),
     ("Down reads the page's next line", ["Down"], ["~Mit Tivaro rechnen Sie"]),
     ("Tab reaches a link, said as one", ["Tab"], ["~Rückgängig und Verlauf Link"]),
     ("Enter follows it, the new page said", ["Return"], ["~Rückgängig und Verlauf. Bearbeiten > Rückgängig"]),
@@ -105,14 +112,32 @@ ECHOES = {"4", "0 Sekunden", "Dezimal, 0,25 Minuten"}
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?[ \t]*(?:\[?\{[^\n]*\}\]?)?[ \t]*$",
                     re.MULTILINE | re.DOTALL)
 
+# Orca's settings for its laptop layout: the layout's number and the keys that
+# are its modifier there. A settings file needs all four parts, and a profile
+# of the name Orca starts with; a profile holds what differs from the defaults.
+LAPTOP_SETTINGS = {
+    "general": {},
+    "pronunciations": {},
+    "keybindings": {},
+    "profiles": {"default": {"profile": ["Default", "default"], "keyboardLayout": 2,
+                             "orcaModifierKeys": ["Caps_Lock", "Shift_Lock"], "pronunciations": {}, "keybindings": {}}},
+}
+LAYOUTS = ("desktop", "laptop")
+
+
+def steps(layout):
+    """The rows that hold in that layout, as (name, keys, words)."""
+    return [row[:3] for row in STEPS + HELP_STEPS if len(row) == 3 or row[3] == layout]
+
 
 class Session(XSession):
-    def __init__(self, app):
+    def __init__(self, app, layout):
         # Qt turns its accessibility on by itself, as on a desktop, since the
         # bus says a screen reader runs.
         super().__init__("tivaro-orca-", drop_env=("QT_QPA_PLATFORMTHEME", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON",
                                                    "QT_ACCESSIBILITY"))
         self.app = app
+        self.layout = layout
         self.log = os.path.join(self.tmp, "orca-debug.out")
         self.read_to = 0  # how much of the log the steps have seen
 
@@ -148,9 +173,13 @@ class Session(XSession):
         xsession.wait_for("speech-dispatcher's socket", lambda: os.path.exists(socket), 20)
         env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
 
-        # Orca with its default settings, in a folder of the test's own.
+        # Orca with its default settings, or those of its laptop layout, in a
+        # folder of the test's own.
         prefs = os.path.join(self.tmp, "orca")
         os.makedirs(prefs)
+        if self.layout == "laptop":
+            with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+                json.dump(LAPTOP_SETTINGS, f, indent=4)
         # Its debug log is written in blocks; the steps read it as it grows.
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as f:
             f.write("import orca.debug\n"
@@ -223,7 +252,7 @@ class Session(XSession):
 
     def each_said_once(self):
         """Each message as often as the steps ask for it: none spoken twice."""
-        want = collections.Counter(w for _, _, words in STEPS + HELP_STEPS for w in words
+        want = collections.Counter(w for _, _, words in steps(self.layout) for w in words
                                    if not w.startswith("~") and w not in ECHOES)
         got = collections.Counter(spoken(u) for u in self.said(self.start_of_run) if spoken(u) in want)
         twice = {w: got[w] for w in want if got[w] > want[w]}
@@ -277,14 +306,15 @@ def tool_path(path):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--app", required=True)
+    ap.add_argument("--layout", choices=LAYOUTS, default="desktop", help="Orca's keyboard layout")
     args = ap.parse_args()
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         print("FAIL: run me under dbus-run-session")
         return 1
-    s = Session(os.path.abspath(args.app))
+    s = Session(os.path.abspath(args.app), args.layout)
     try:
         s.start()
-        for name, keys, words in STEPS + HELP_STEPS:
+        for name, keys, words in steps(args.layout):
             s.step(name, keys, words)
         s.each_said_once()
     except (Failure, subprocess.SubprocessError, OSError) as e:
