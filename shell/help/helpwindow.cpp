@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QThread>
@@ -98,6 +99,9 @@ int anchorPosition(const QTextDocument& doc, const QString& anchor) {
 // The table of contents. Its current entry follows the page shown, also while
 // the keys are on the page; a tree view tells screen readers that its new
 // current entry has the focus even then, and Orca's focus would leave the page.
+// Screen readers learn which entry is the page shown from the description,
+// given when the tree gets the focus: while it has it, the entry itself is
+// said, and a changed description would be said again (Orca 48).
 class ContentsTree final : public QTreeWidget {
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
@@ -105,6 +109,34 @@ class ContentsTree final : public QTreeWidget {
       QTreeWidget::currentChanged(current, previous);
     else  // all but the tree view's focus event: the view's own part, which this skips on purpose
       QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
+    nameCurrentEntry();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QTreeWidget::focusOutEvent(event);
+    nameCurrentEntry();
+  }
+
+ private:
+  void nameCurrentEntry() {
+    if (hasFocus()) return;
+    const QTreeWidgetItem* item = currentItem();
+    setAccessibleDescription(item ? QStringLiteral("Aktuelle Seite: %1").arg(item->text(0)) : QString());
+  }
+};
+
+// The entry of the page shown looks chosen, as a selection shows it, though
+// the tree holds no selection: Qt 6.8 reports a tree's selected entry by its
+// row among its siblings, and Orca 48, entering the tree, names that other
+// entry. Without one it names the tree, whose description names the page.
+class CurrentEntryDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+    if (view && view->currentIndex() == index) option->state |= QStyle::State_Selected;
   }
 };
 
@@ -413,6 +445,8 @@ void HelpWindow::sayPage() {
 // The pane beside the page: contents, index and search.
 void HelpWindow::buildNavigation() {
   contents_ = new ContentsTree;
+  contents_->setSelectionMode(QAbstractItemView::NoSelection);
+  contents_->setItemDelegate(new CurrentEntryDelegate(contents_));
   contents_->setObjectName(QStringLiteral("contents"));
   contents_->setHeaderHidden(true);
   contents_->setColumnCount(1);
@@ -476,7 +510,6 @@ void HelpWindow::connectNavigation() {
   connect(page_, &QTextBrowser::sourceChanged, this, &HelpWindow::selectContentsFor);
   connect(page_, &QTextBrowser::sourceChanged, this, &HelpWindow::pageShown);
   connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-    nameCurrentEntry();
     if (!item) return;
     if (const QString topic = item->data(0, kTopicRole).toString(); !topic.isEmpty()) page_->setSource(topicUrl(topic));
   });
@@ -807,13 +840,6 @@ void HelpWindow::followLink(const QUrl& link) {
       QStringLiteral("Verweise außerhalb der Hilfedatei werden nicht geöffnet: %1").arg(link.toDisplayString()));
 }
 
-// Screen readers learn which entry is the page shown, also when a link or
-// the history changed it and the tree does not have the focus.
-void HelpWindow::nameCurrentEntry() {
-  const QTreeWidgetItem* item = contents_->currentItem();
-  contents_->setAccessibleDescription(item ? QStringLiteral("Aktuelle Seite: %1").arg(item->text(0)) : QString());
-}
-
 void HelpWindow::selectContentsFor(const QUrl& page) {
   const QString path = pathOf(page);
   for (QTreeWidgetItemIterator it(contents_); *it; ++it) {
@@ -824,7 +850,6 @@ void HelpWindow::selectContentsFor(const QUrl& page) {
       contents_->setCurrentItem(*it);
     }
     contents_->scrollToItem(*it);
-    nameCurrentEntry();
     return;
   }
 }

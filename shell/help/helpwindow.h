@@ -117,7 +117,6 @@ class HelpWindow final : public QMainWindow {
   QString startTopic() const;
   void followLink(const QUrl& link);
   void selectContentsFor(const QUrl& page);
-  void nameCurrentEntry();
   void pageShown();
   void sayPage();
   void placeBeside(const QWidget* caller);

@@ -91,7 +91,9 @@ HELP_STEPS = [
     ("Down reads the page's next line", ["Down"], ["~Mit Tivaro rechnen Sie"]),
     ("Tab reaches a link, said as one", ["Tab"], ["~Rückgängig und Verlauf Link"]),
     ("Enter follows it, the new page said", ["Return"], ["~Rückgängig und Verlauf. Bearbeiten > Rückgängig"]),
-    ("Shift+Tab from the top reaches the contents", ["ctrl+Home", "shift+Tab"], ["~Inhalt Baum"]),
+    # Said with the page the tree holds as current, not another entry.
+    ("Shift+Tab from the top reaches the contents", ["ctrl+Home", "shift+Tab"],
+     ["~Inhalt Baum", "~Aktuelle Seite: Rückgängig und Verlauf"]),
     ("a page without entries below it is not called expanded", ["Down"], ["Tastatur."]),
     ("the contents entry's page said", [], ["~Tastatur. So ist das Tastenfeld"]),
     ("Enter on the entry gives the page the keys", ["Return"], ["~Hilfeseite: Tastatur"]),
