@@ -96,19 +96,29 @@ int anchorPosition(const QTextDocument& doc, const QString& anchor) {
   return 0;
 }
 
-// The table of contents. Its current entry follows the page shown, also while
-// the keys are on the page; a tree view tells screen readers that its new
-// current entry has the focus even then, and Orca's focus would leave the page.
-// Screen readers learn which entry is the page shown from the description,
-// given when the tree gets the focus: while it has it, the entry itself is
-// said, and a changed description would be said again (Orca 48).
-class ContentsTree final : public QTreeWidget {
+// An item view whose current entry follows what another control does: the
+// contents follow the page shown, the index and the search what is typed
+// above them. Qt's views tell screen readers that a new current entry has the
+// focus even while they have not, and Orca's focus would leave the control
+// that has the keys.
+template <typename View>
+class FollowingView : public View {
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
-    if (hasFocus())
-      QTreeWidget::currentChanged(current, previous);
-    else  // all but the tree view's focus event: the view's own part, which this skips on purpose
+    if (this->hasFocus())
+      View::currentChanged(current, previous);
+    else  // the item view's own part, without the focus event the view adds
       QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
+  }
+};
+
+// The table of contents. Screen readers learn which entry is the page shown
+// from its description, given when it gets the focus: while it has it, the
+// entry itself is said, and a changed description would be said again (Orca 48).
+class ContentsTree final : public FollowingView<QTreeWidget> {
+ protected:
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    FollowingView::currentChanged(current, previous);
     nameCurrentEntry();
   }
   void focusOutEvent(QFocusEvent* event) override {
@@ -386,7 +396,7 @@ QWidget* HelpWindow::listTab(const QString& name, QLineEdit*& edit, QListWidget*
   edit->setPlaceholderText(hint);
   edit->setAccessibleName(hint);
   edit->setClearButtonEnabled(true);
-  list = new QListWidget;
+  list = new FollowingView<QListWidget>;
   list->setObjectName(name + QStringLiteral("List"));
   list->setAccessibleName(listName);
   box->addWidget(edit);
@@ -756,6 +766,9 @@ void HelpWindow::filterIndex(const QString& text) {
     if (!index_->item(i)->isHidden()) chosen = index_->item(i);
   index_->setCurrentItem(chosen);
   if (chosen) index_->scrollToItem(chosen);
+  // What the typing found, said while the keys stay in the line.
+  if (indexFilter_->hasFocus())
+    announce(*this, chosen ? chosen->text().trimmed() : QStringLiteral("Kein Stichwort enthält „%1“.").arg(wanted));
 }
 
 void HelpWindow::openIndexEntry() {
@@ -792,6 +805,14 @@ void HelpWindow::search(const QString& text) {
   else
     statusBar()->clearMessage();
   searchResults_->setCurrentRow(0);
+  if (!searchText_->hasFocus()) return;
+  // What the typing found, said while the keys stay in the line.
+  if (found.empty())
+    announce(*this, statusBar()->currentMessage());
+  else if (found.size() == 1)
+    announce(*this, QStringLiteral("1 Seite: %1").arg(found.front()->title));
+  else
+    announce(*this, QStringLiteral("%1 Seiten, zuerst: %2").arg(found.size()).arg(found.front()->title));
 }
 
 void HelpWindow::openSearchResult() {

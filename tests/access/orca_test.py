@@ -83,7 +83,8 @@ STEPS = [
 # it opens, read line by line with the arrow keys, its links reached with Tab
 # and said as links, followed with Enter; leaving the page past its first link
 # with Shift+Tab reaches the contents, whose entries are called expanded only
-# where they have entries below them.
+# where they have entries below them; the search says what it found while
+# the keys stay in its line.
 HELP_STEPS = [
     ("help opens, its start page said", ["Escape", "F1"], ["~Überblick. Mit Tivaro rechnen Sie mit Zeitspannen"]),
     ("where am I on the page", ["KP_Enter"], ["~Hilfeseite: Überblick"], "desktop"),
@@ -97,6 +98,9 @@ HELP_STEPS = [
     ("a page without entries below it is not called expanded", ["Down"], ["Tastatur."]),
     ("the contents entry's page said", [], ["~Tastatur. So ist das Tastenfeld"]),
     ("Enter on the entry gives the page the keys", ["Return"], ["~Hilfeseite: Tastatur"]),
+    ("the search says what the typing found", ["ctrl+f", "n", "e", "g", "a", "t", "i", "v"],
+     ["~Seiten, zuerst: Negative Zeit und CE"]),
+    ("Enter opens the first hit, said", ["Return"], ["~Negative Zeit und CE. Eine Dauer kann nicht"]),
     ("Esc closes the help", ["Escape"], ["~Dezimal, "]),
 ]
 
