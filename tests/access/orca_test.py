@@ -95,8 +95,9 @@ HELP_STEPS = [
     # Said with the page the tree holds as current, not another entry.
     ("Shift+Tab from the top reaches the contents", ["ctrl+Home", "shift+Tab"],
      ["~Inhalt Baum", "~Aktuelle Seite: Rückgängig und Verlauf"]),
-    ("a page without entries below it is not called expanded", ["Down"], ["Tastatur."]),
-    ("the contents entry's page said", [], ["~Tastatur. So ist das Tastenfeld"]),
+    # The entry, then its page's words, which may come before the step ends.
+    ("a page without entries below it is not called expanded, its page said", ["Down"],
+     ["Tastatur.", "~Tastatur. So ist das Tastenfeld"]),
     ("Enter on the entry gives the page the keys", ["Return"], ["~Hilfeseite: Tastatur"]),
     ("the search says what the typing found", ["ctrl+f", "n", "e", "g", "a", "t", "i", "v"],
      ["~Seiten, zuerst: Negative Zeit und CE"]),
