@@ -184,12 +184,13 @@ fi
 # and expects the program to end although the viewer is open.
 start_press_f1_close() {
   local expect_title=$1 case=$2
+  local log="$work/tivaro, $case.log"  # one a case: a failed case's output is not written over
   (cd / && env -i HOME="$work" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$work" PATH=/usr/bin:/bin \
-     QT_QPA_PLATFORM=xcb "${sanitizer_env[@]}" "$prefix/bin/tivaro" >"$work/tivaro.log" 2>&1) &
+     QT_QPA_PLATFORM=xcb "${sanitizer_env[@]}" "$prefix/bin/tivaro" >"$log" 2>&1) &
   local shell_pid=$!
   pids+=($shell_pid)
   if ! wait_until 20 pgrep -P "$shell_pid" -x tivaro >/dev/null; then
-    cat "$work/tivaro.log"; fail "$case: the program did not start"; return
+    cat "$log"; fail "$case: the program did not start"; return
   fi
   local pid
   pid=$(pgrep -P "$shell_pid" -x tivaro | head -n1)
@@ -233,7 +234,7 @@ xargs rm <"$work/prefix.manifest"
 check_removed "uninstall from the prefix" "$prefix"
 
 if ((failures > 0)); then
-  echo "tivaro log:"; cat "$work/tivaro.log"
+  for log in "$work"/tivaro,*.log; do echo "--- $(basename "$log")"; cat "$log"; done
   echo "$failures check(s) failed"
   exit 1
 fi
